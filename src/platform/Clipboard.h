@@ -1,0 +1,39 @@
+#pragma once
+// The 8-bit plain-text clipboard. Bytes cross to and from the system's Unicode clipboard as the
+// ANSI code page; callers that hold OEM text convert it themselves.
+#include <memory>
+#include <string>
+
+class TClipboard {
+public:
+  virtual ~TClipboard() = default;
+  // Whether the clipboard offers text (an empty text counts as text).
+  virtual bool HasText() const = 0;
+  // The text as ANSI bytes; empty when there is none. Raises EClipboardException when the
+  // clipboard cannot be opened.
+  virtual std::string GetAsText() = 0;
+  // Replaces the whole content (all other formats are gone) by the text.
+  virtual void SetAsText(const std::string& Text) = 0;
+};
+
+// The clipboard the program uses: the system's, unless a test put another in its place.
+TClipboard& Clipboard();
+// Replaces the clipboard for tests; nullptr restores the system clipboard. Not owned.
+void SetClipboard(TClipboard* Replacement);
+
+// A clipboard in memory for unit tests.
+class TMemoryClipboard : public TClipboard {
+public:
+  bool HasText() const override { return FHasText; }
+  std::string GetAsText() override;
+  void SetAsText(const std::string& Text) override;
+  // Puts something that is not text (a picture) on the clipboard.
+  void SetNonText();
+  // Makes the next operations fail as a clipboard held open by another program.
+  bool FailOpen = false;
+  int WriteCount = 0;
+
+private:
+  bool FHasText = false;
+  std::string FText;
+};

@@ -1,0 +1,89 @@
+#pragma once
+// Every modal piece of the user interface goes through this one service, so that tests can
+// answer it from a script instead of blocking on a real dialog.
+#include "Color.h"
+#include "Font.h"
+
+#include <string>
+#include <vector>
+
+class QWidget;
+
+enum class TMsgResult { Yes, No, Cancel, Ok };
+
+struct TFileDialogOptions {
+  std::string Title;       // ANSI
+  std::string InitialDir;  // ANSI
+  std::string FileName;    // ANSI; the proposed name
+  std::string Filter;      // "Display text|*.ext" pairs, ANSI
+  std::string DefaultExt;  // without the dot, e.g. "txt"
+};
+
+class TModalUI {
+public:
+  virtual ~TModalUI() = default;
+  // File dialogs: true with the chosen full path (ANSI) in FileName, false when cancelled.
+  virtual bool OpenFileDialog(QWidget* Parent, const TFileDialogOptions& Options,
+                              std::string& FileName) = 0;
+  virtual bool SaveFileDialog(QWidget* Parent, const TFileDialogOptions& Options,
+                              std::string& FileName) = 0;
+  // Font and colour dialogs edit the given value; true when confirmed.
+  virtual bool FontDialog(QWidget* Parent, TFont& Font) = 0;
+  virtual bool ColorDialog(QWidget* Parent, TColor& Color) = 0;
+  // The warning box with Yes, No and Cancel buttons whose captions are given (ANSI texts);
+  // the message is centred.
+  virtual TMsgResult WarningYesNoCancel(QWidget* Parent, const std::string& Title,
+                                        const std::string& Text, const std::string& YesCaption,
+                                        const std::string& NoCaption,
+                                        const std::string& CancelCaption) = 0;
+  // The application's error box: an OK button, the given title and text (ANSI).
+  virtual void ErrorBox(QWidget* Parent, const std::string& Title, const std::string& Text) = 0;
+  // Shows a window modally (the About box); returns when it closes.
+  virtual void ShowModal(QWidget* Window) = 0;
+  // The platform's simple beep.
+  virtual void Beep() = 0;
+};
+
+// The service the program uses: the real dialogs unless a test put a script in their place.
+TModalUI& ModalUI();
+// Not owned; nullptr restores the real dialogs.
+void SetModalUI(TModalUI* Replacement);
+
+// A scripted stand-in for tests: answers come from queues, every call is recorded. A call
+// whose queue is empty fails the test loudly rather than blocking.
+class TScriptedModalUI : public TModalUI {
+public:
+  struct FileAnswer {
+    bool Confirmed;
+    std::string FileName;
+  };
+  struct Call {
+    std::string Kind;   // "open", "save", "font", "color", "warning", "error", "modal", "beep"
+    std::string Title;
+    std::string Text;
+    std::vector<std::string> Captions;
+    TFileDialogOptions FileOptions;
+  };
+
+  std::vector<FileAnswer> OpenAnswers;
+  std::vector<FileAnswer> SaveAnswers;
+  std::vector<std::pair<bool, std::string>> FontAnswers;  // confirmed, face name
+  std::vector<std::pair<bool, TColor>> ColorAnswers;
+  std::vector<TMsgResult> WarningAnswers;
+  std::vector<Call> Calls;
+
+  bool OpenFileDialog(QWidget* Parent, const TFileDialogOptions& Options,
+                      std::string& FileName) override;
+  bool SaveFileDialog(QWidget* Parent, const TFileDialogOptions& Options,
+                      std::string& FileName) override;
+  bool FontDialog(QWidget* Parent, TFont& Font) override;
+  bool ColorDialog(QWidget* Parent, TColor& Color) override;
+  TMsgResult WarningYesNoCancel(QWidget* Parent, const std::string& Title, const std::string& Text,
+                                const std::string& YesCaption, const std::string& NoCaption,
+                                const std::string& CancelCaption) override;
+  void ErrorBox(QWidget* Parent, const std::string& Title, const std::string& Text) override;
+  void ShowModal(QWidget* Window) override;
+  void Beep() override;
+
+  int CountOf(const std::string& Kind) const;
+};
