@@ -16,6 +16,9 @@ public:
   std::function<void()> OnExecute;
   std::function<void(TAction*)> OnUpdate;
 
+  // The hint is what the toolbar button's tooltip shows.
+  void SetHint(const QString& Hint) { setToolTip(Hint); }
+
   // Runs OnUpdate now (also used outside idle time where a state must follow at once).
   void Update();
   // Runs OnExecute as a user's choice of the command would.
@@ -27,7 +30,8 @@ class TActionList : public QObject {
   Q_OBJECT
 public:
   explicit TActionList(QObject* Parent);
-  void Add(TAction* Action) { FActions.append(Action); }
+  // An action deleted before the list leaves it.
+  void Add(TAction* Action);
   const QList<TAction*>& Actions() const { return FActions; }
   // Runs every update handler once; guarded against re-entry.
   void UpdateActions();

@@ -4,6 +4,10 @@
 #include "Color.h"
 #include "Font.h"
 
+#include <QStringList>
+
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -12,11 +16,11 @@ class QWidget;
 enum class TMsgResult { Yes, No, Cancel, Ok };
 
 struct TFileDialogOptions {
-  std::string Title;       // ANSI
-  std::string InitialDir;  // ANSI
-  std::string FileName;    // ANSI; the proposed name
-  std::string Filter;      // "Display text|*.ext" pairs, ANSI
-  std::string DefaultExt;  // without the dot, e.g. "txt"
+  std::string Title;      // ANSI
+  std::string InitialDir; // ANSI
+  std::string FileName;   // ANSI; the proposed name
+  std::string Filter;     // "Display text|*.ext" pairs, ANSI
+  std::string DefaultExt; // without the dot, e.g. "txt"
 };
 
 class TModalUI {
@@ -44,10 +48,21 @@ public:
   virtual void Beep() = 0;
 };
 
+// A file dialog filter ("Text|*.txt;*.doc|All|*.*") as Qt's name filters ("Text (*.txt *.doc)",
+// "All (*)").
+QStringList QtNameFilters(const std::string& Filter);
+
 // The service the program uses: the real dialogs unless a test put a script in their place.
 TModalUI& ModalUI();
 // Not owned; nullptr restores the real dialogs.
 void SetModalUI(TModalUI* Replacement);
+
+// Raised by the scripted stand-in when a test did not queue an answer. TApplication::Run lets
+// it through instead of showing it, so that it reaches the test.
+class EModalScriptError : public std::logic_error {
+public:
+  using std::logic_error::logic_error;
+};
 
 // A scripted stand-in for tests: answers come from queues, every call is recorded. A call
 // whose queue is empty fails the test loudly rather than blocking.
@@ -58,7 +73,7 @@ public:
     std::string FileName;
   };
   struct Call {
-    std::string Kind;   // "open", "save", "font", "color", "warning", "error", "modal", "beep"
+    std::string Kind; // "open", "save", "font", "color", "warning", "error", "modal", "beep"
     std::string Title;
     std::string Text;
     std::vector<std::string> Captions;
@@ -67,7 +82,12 @@ public:
 
   std::vector<FileAnswer> OpenAnswers;
   std::vector<FileAnswer> SaveAnswers;
-  std::vector<std::pair<bool, std::string>> FontAnswers;  // confirmed, face name
+  struct FontAnswer {
+    bool Confirmed;
+    std::string Name;              // the face chosen
+    std::optional<TColor> Color{}; // the colour chosen in the effects part, if any
+  };
+  std::vector<FontAnswer> FontAnswers;
   std::vector<std::pair<bool, TColor>> ColorAnswers;
   std::vector<TMsgResult> WarningAnswers;
   std::vector<Call> Calls;

@@ -1,0 +1,47 @@
+#include "Commands.h"
+
+#include "Application.h"
+
+#include <QAbstractEventDispatcher>
+#include <QThread>
+#include <QWidget>
+
+TAction::TAction(QObject* Parent, const QString& Name) : QAction(Parent) {
+  setObjectName(Name);
+  connect(this, &QAction::triggered, this, [this] { Execute(); });
+}
+
+void TAction::Update() {
+  if (OnUpdate)
+    OnUpdate(this);
+}
+
+void TAction::Execute() {
+  if (OnExecute)
+    Application().Run(OnExecute, qobject_cast<QWidget*>(parent()));
+}
+
+TActionList::TActionList(QObject* Parent) : QObject(Parent) {
+  if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(thread()))
+    connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &TActionList::UpdateActions);
+}
+
+void TActionList::Add(TAction* Action) {
+  FActions.append(Action);
+  connect(Action, &QObject::destroyed, this, [this, Action] { FActions.removeAll(Action); });
+}
+
+void TActionList::UpdateActions() {
+  // An update handler that runs the event loop would otherwise start the round again.
+  if (FUpdating)
+    return;
+  struct TGuard {
+    bool& Flag;
+    explicit TGuard(bool& F) : Flag(F) { Flag = true; }
+    ~TGuard() { Flag = false; }
+  } guard(FUpdating);
+  const QList<TAction*> actions = FActions;
+  for (TAction* action : actions)
+    if (FActions.contains(action))
+      Application().Run([action] { action->Update(); }, qobject_cast<QWidget*>(action->parent()));
+}

@@ -1,0 +1,291 @@
+#include "ModalUI.h"
+
+#include "CodePages.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QColorDialog>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QFont>
+#include <QFontDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QPointer>
+#include <QPushButton>
+
+#include <cmath>
+
+// The filter "Text|*.txt;*.doc|All|*.*" in Qt's form: "Text (*.txt *.doc)", "All (*)".
+QStringList QtNameFilters(const std::string& Filter) {
+  const QStringList parts = AnsiToQString(Filter).split(QLatin1Char('|'));
+  QStringList filters;
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (QString& pattern : patterns) {
+      pattern = pattern.trimmed();
+      // Qt's "*.*" would skip the files without an extension.
+      if (pattern == QLatin1String("*.*"))
+        pattern = QStringLiteral("*");
+    }
+    QString display = parts[i].trimmed();
+    // A display text that already shows its patterns ("Text (*.txt)") gets them only once.
+    const QString shown = QStringLiteral("(") + parts[i + 1].trimmed() + QStringLiteral(")");
+    if (display.endsWith(shown))
+      display.chop(shown.size());
+    filters << display.trimmed() + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) +
+                   QStringLiteral(")");
+  }
+  return filters;
+}
+
+namespace {
+
+bool RunFileDialog(QWidget* Parent, const TFileDialogOptions& Options, bool Save,
+                   std::string& FileName) {
+  QFileDialog dialog(Parent, AnsiToQString(Options.Title), AnsiToQString(Options.InitialDir));
+  dialog.setAcceptMode(Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  const QStringList filters = QtNameFilters(Options.Filter);
+  if (!filters.isEmpty())
+    dialog.setNameFilters(filters);
+  dialog.setDefaultSuffix(AnsiToQString(Options.DefaultExt));
+  if (!Options.FileName.empty())
+    dialog.selectFile(AnsiToQString(Options.FileName));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    return false;
+  FileName = QStringToAnsi(QDir::toNativeSeparators(dialog.selectedFiles().first()));
+  return true;
+}
+
+QIcon Swatch(TColor Color) {
+  QPixmap pixmap(16, 16);
+  pixmap.fill(ToQColor(Color));
+  return QIcon(pixmap);
+}
+
+class TQtModalUI : public TModalUI {
+public:
+  bool OpenFileDialog(QWidget* Parent, const TFileDialogOptions& Options,
+                      std::string& FileName) override {
+    return RunFileDialog(Parent, Options, false, FileName);
+  }
+
+  bool SaveFileDialog(QWidget* Parent, const TFileDialogOptions& Options,
+                      std::string& FileName) override {
+    return RunFileDialog(Parent, Options, true, FileName);
+  }
+
+  bool FontDialog(QWidget* Parent, TFont& Font) override {
+    QFont initial = Font.ToQFont();
+    initial.setPointSize(Font.Size() > 0 ? Font.Size() : 1);
+    QFontDialog dialog(initial, Parent);
+    dialog.setOption(QFontDialog::DontUseNativeDialog);
+    // Qt's font dialog has no colour: the effects part gets a colour button of ours.
+    TColor color = Font.Color();
+    if (auto* buttons = dialog.findChild<QDialogButtonBox*>()) {
+      auto* colorButton = new QPushButton(Swatch(color), QStringLiteral("Цвет..."));
+      buttons->addButton(colorButton, QDialogButtonBox::ActionRole);
+      QObject::connect(colorButton, &QPushButton::clicked, &dialog, [&] {
+        const QColor chosen = QColorDialog::getColor(ToQColor(color), &dialog);
+        if (chosen.isValid()) {
+          color = FromQColor(chosen);
+          colorButton->setIcon(Swatch(color));
+        }
+      });
+    }
+    if (dialog.exec() != QDialog::Accepted)
+      return false;
+    const QFont chosen = dialog.selectedFont();
+    Font.SetName(QStringToAnsi(chosen.family()));
+    Font.SetSize(static_cast<int>(std::lround(chosen.pointSizeF())));
+    Font.SetStyle((chosen.bold() ? fsBold : 0u) | (chosen.italic() ? fsItalic : 0u) |
+                  (chosen.underline() ? fsUnderline : 0u) |
+                  (chosen.strikeOut() ? fsStrikeOut : 0u));
+    Font.SetColor(color);
+    return true;
+  }
+
+  bool ColorDialog(QWidget* Parent, TColor& Color) override {
+    const QColor chosen = QColorDialog::getColor(ToQColor(Color), Parent);
+    if (!chosen.isValid())
+      return false;
+    Color = FromQColor(chosen);
+    return true;
+  }
+
+  TMsgResult WarningYesNoCancel(QWidget* Parent, const std::string& Title, const std::string& Text,
+                                const std::string& YesCaption, const std::string& NoCaption,
+                                const std::string& CancelCaption) override {
+    QMessageBox box(QMessageBox::Warning, AnsiToQString(Title), AnsiToQString(Text),
+                    QMessageBox::NoButton, Parent);
+    QPushButton* yes = box.addButton(AnsiToQString(YesCaption), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(AnsiToQString(NoCaption), QMessageBox::NoRole);
+    QPushButton* cancel = box.addButton(AnsiToQString(CancelCaption), QMessageBox::RejectRole);
+    box.setDefaultButton(yes);
+    box.setEscapeButton(cancel);
+    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+      label->setAlignment(Qt::AlignCenter);
+    box.exec();
+    if (box.clickedButton() == yes)
+      return TMsgResult::Yes;
+    if (box.clickedButton() == no)
+      return TMsgResult::No;
+    return TMsgResult::Cancel;
+  }
+
+  void ErrorBox(QWidget* Parent, const std::string& Title, const std::string& Text) override {
+    QMessageBox box(QMessageBox::Critical, AnsiToQString(Title), AnsiToQString(Text),
+                    QMessageBox::Ok, Parent);
+    box.exec();
+  }
+
+  void ShowModal(QWidget* Window) override {
+    if (auto* dialog = qobject_cast<QDialog*>(Window)) {
+      dialog->exec();
+      return;
+    }
+    // A plain window: modal for the whole application until it is hidden or destroyed.
+    QPointer<QWidget> window(Window);
+    const Qt::WindowModality modality = Window->windowModality();
+    Window->setWindowModality(Qt::ApplicationModal);
+    QEventLoop loop;
+    TModalCloseWatch watch(loop);
+    Window->installEventFilter(&watch);
+    QObject::connect(Window, &QObject::destroyed, &loop, &QEventLoop::quit);
+    Window->show();
+    loop.exec();
+    if (window) {
+      window->removeEventFilter(&watch);
+      window->setWindowModality(modality);
+    }
+  }
+
+  void Beep() override { QApplication::beep(); }
+
+private:
+  class TModalCloseWatch : public QObject {
+  public:
+    explicit TModalCloseWatch(QEventLoop& Loop) : FLoop(Loop) {}
+    bool eventFilter(QObject* Watched, QEvent* Event) override {
+      if (Event->type() == QEvent::Hide)
+        FLoop.quit();
+      return QObject::eventFilter(Watched, Event);
+    }
+
+  private:
+    QEventLoop& FLoop;
+  };
+};
+
+TModalUI* gReplacement = nullptr;
+
+} // namespace
+
+TModalUI& ModalUI() {
+  if (gReplacement)
+    return *gReplacement;
+  static TQtModalUI real;
+  return real;
+}
+
+void SetModalUI(TModalUI* Replacement) {
+  gReplacement = Replacement;
+}
+
+namespace {
+
+template <typename T> T TakeAnswer(std::vector<T>& Queue, const char* What) {
+  if (Queue.empty())
+    throw EModalScriptError(std::string("TScriptedModalUI: no answer queued for the ") + What);
+  T answer = std::move(Queue.front());
+  Queue.erase(Queue.begin());
+  return answer;
+}
+
+TScriptedModalUI::Call MakeCall(const std::string& Kind, const std::string& Title = {},
+                                const std::string& Text = {}) {
+  TScriptedModalUI::Call call;
+  call.Kind = Kind;
+  call.Title = Title;
+  call.Text = Text;
+  return call;
+}
+
+} // namespace
+
+bool TScriptedModalUI::OpenFileDialog(QWidget*, const TFileDialogOptions& Options,
+                                      std::string& FileName) {
+  Call call = MakeCall("open", Options.Title);
+  call.FileOptions = Options;
+  Calls.push_back(call);
+  const FileAnswer answer = TakeAnswer(OpenAnswers, "open file dialog");
+  if (answer.Confirmed)
+    FileName = answer.FileName;
+  return answer.Confirmed;
+}
+
+bool TScriptedModalUI::SaveFileDialog(QWidget*, const TFileDialogOptions& Options,
+                                      std::string& FileName) {
+  Call call = MakeCall("save", Options.Title);
+  call.FileOptions = Options;
+  Calls.push_back(call);
+  const FileAnswer answer = TakeAnswer(SaveAnswers, "save file dialog");
+  if (answer.Confirmed)
+    FileName = answer.FileName;
+  return answer.Confirmed;
+}
+
+bool TScriptedModalUI::FontDialog(QWidget*, TFont& Font) {
+  Calls.push_back(MakeCall("font", {}, Font.Name()));
+  const FontAnswer answer = TakeAnswer(FontAnswers, "font dialog");
+  if (!answer.Confirmed)
+    return false;
+  Font.SetName(answer.Name);
+  if (answer.Color)
+    Font.SetColor(*answer.Color);
+  return true;
+}
+
+bool TScriptedModalUI::ColorDialog(QWidget*, TColor& Color) {
+  Calls.push_back(MakeCall("color", {}, std::to_string(Color)));
+  const auto answer = TakeAnswer(ColorAnswers, "colour dialog");
+  if (answer.first)
+    Color = answer.second;
+  return answer.first;
+}
+
+TMsgResult TScriptedModalUI::WarningYesNoCancel(QWidget*, const std::string& Title,
+                                                const std::string& Text,
+                                                const std::string& YesCaption,
+                                                const std::string& NoCaption,
+                                                const std::string& CancelCaption) {
+  Call call = MakeCall("warning", Title, Text);
+  call.Captions = {YesCaption, NoCaption, CancelCaption};
+  Calls.push_back(call);
+  return TakeAnswer(WarningAnswers, "warning box");
+}
+
+void TScriptedModalUI::ErrorBox(QWidget*, const std::string& Title, const std::string& Text) {
+  Calls.push_back(MakeCall("error", Title, Text));
+}
+
+void TScriptedModalUI::ShowModal(QWidget* Window) {
+  Calls.push_back(MakeCall("modal", Window ? QStringToAnsi(Window->windowTitle()) : ""));
+}
+
+void TScriptedModalUI::Beep() {
+  Calls.push_back(MakeCall("beep"));
+}
+
+int TScriptedModalUI::CountOf(const std::string& Kind) const {
+  int count = 0;
+  for (const Call& call : Calls)
+    if (call.Kind == Kind)
+      ++count;
+  return count;
+}
