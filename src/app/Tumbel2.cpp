@@ -1,0 +1,31 @@
+// Program start: the application, then the long-lived windows in their order, the message
+// loop, and at exit each window writing its settings.
+#include "Application.h"
+#include "Unit_FormAbout.h"
+#include "Unit_FormMain.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  app.setQuitOnLastWindowClosed(false);
+  Application().Title = "Tumbel 2.0";
+  Application().HelpFile = "Tumbel2.hlp";
+
+  auto* formMain = new TFormMain;
+  formMain->FormCreate();
+  // The settings dialog comes next: document windows take their options from it.
+  auto* formAbout = new TFormAbout;
+  formMain->FormAbout = formAbout;
+  // The paste-symbol window and then the generator/analyser window follow here.
+
+  formMain->show();
+  const int result = app.exec();
+
+  // Every long-lived window writes its settings as it is destroyed, the last created first.
+  formAbout->FormDestroy();
+  delete formAbout;
+  formMain->FormDestroy();
+  delete formMain;
+  return result;
+}

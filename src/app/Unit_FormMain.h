@@ -1,0 +1,130 @@
+#pragma once
+// The frame window: a multiple-document frame with the command set, menus, toolbars, status
+// bar and the tiled background of the document area.
+#include "Commands.h"
+#include "FormMainShared.h"
+
+#include <QCoreApplication>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QPixmap>
+
+#include <map>
+#include <string>
+#include <vector>
+
+class QLabel;
+class QMenu;
+class QStatusBar;
+class QTimer;
+class QToolBar;
+class TFormMain;
+
+// The settings file's name for a program file: a name with a dot loses its last three
+// characters before "ini" is appended (radio.exe gives radio.ini).
+std::string SettingsFileName(const std::string& ProgramFileName);
+
+// The area that holds the document windows; its background is the frame's tiled picture.
+class TMdiClientArea : public QMdiArea {
+public:
+  explicit TMdiClientArea(TFormMain* Frame);
+
+protected:
+  void paintEvent(QPaintEvent* Event) override;
+
+private:
+  TFormMain* FFrame;
+};
+
+class TFormMain : public QMainWindow, public TFormMainShared {
+  Q_OBJECT
+public:
+  explicit TFormMain(QWidget* Parent = nullptr);
+  ~TFormMain() override;
+
+  // Start-up of the frame: paths, placement, language, activation hooks, background.
+  void FormCreate(const QString& ProgramFile = QCoreApplication::applicationFilePath());
+  void SettingsRead();
+  void SettingsWrite();
+  void InitLanguage(const std::string& FileName);
+  // Writes the settings and converts the clipboard back to ANSI; run once at exit.
+  void FormDestroy();
+
+  void AppActivate();
+  void AppDeActivate();
+
+  // Copies the background picture over the whole client size, starting at the top left.
+  void TileBackground(QPainter& Painter, int W, int H);
+  void Timer_sbUpdateTimer();
+
+  void WindowsMenuUpdate(TAction* Action);
+  void HelpContentExecute();
+  void HelpOnlineExecute();
+  void HelpOnlineUpdate(TAction* Action);
+  void HelpAboutExecute();
+  void FileExitExecute();
+
+  // The exit check: every open document window may refuse; the first refusal keeps the frame.
+  bool FormCloseQuery();
+
+  // Components, under the names the rest of the program knows them by.
+  TActionList* ActionList = nullptr;
+  TAction* FileNew = nullptr;
+  TAction* FileOpen = nullptr;
+  TAction* FileSave = nullptr;
+  TAction* FileSaveAs = nullptr;
+  TAction* FileClose = nullptr;
+  TAction* FileExit = nullptr;
+  TAction* EditUndo = nullptr;
+  TAction* EditCut = nullptr;
+  TAction* EditCopy = nullptr;
+  TAction* EditPaste = nullptr;
+  TAction* EditDelete = nullptr;
+  TAction* EditSelectAll = nullptr;
+  TAction* ServiceGenerator = nullptr;
+  TAction* ServiceAnalizator = nullptr;
+  TAction* ServicePasteSymbol = nullptr;
+  TAction* ServiceSettings = nullptr;
+  TAction* WindowsMenu = nullptr;
+  TAction* WindowsMsg = nullptr;
+  TAction* HelpContent = nullptr;
+  TAction* HelpOnline = nullptr;
+  TAction* HelpAbout = nullptr;
+
+  QMenu* NFile = nullptr;
+  QMenu* NEdit = nullptr;
+  QMenu* NService = nullptr;
+  QMenu* NWindows = nullptr;
+  QMenu* NHelp = nullptr;
+  QToolBar* ToolBar = nullptr;
+  QToolBar* ToolBar1 = nullptr;
+  QToolBar* ToolBar2 = nullptr;
+  QToolBar* ToolBar3 = nullptr;
+  QToolBar* ToolBar4 = nullptr;
+  QStatusBar* StatusBar = nullptr;
+  std::vector<QLabel*> StatusPanels;  // panels 0, 1 and 2
+  QTimer* Timer_sbUpdate = nullptr;
+  TMdiClientArea* ClientArea = nullptr;
+  QPixmap ImageBG;
+  std::vector<QIcon> ImageList;
+
+  // The About box shown by HelpAbout; created at start beside the frame.
+  QWidget* FormAbout = nullptr;
+
+protected:
+  void closeEvent(QCloseEvent* Event) override;
+
+private:
+  TAction* NewAction(const char* Name, const char* Utf8Caption, const QKeySequence& Shortcut,
+                     int Image);
+  void CreateActions();
+  void CreateMenus();
+  void CreateToolBars();
+  void CreateStatusBar();
+  void LoadImages();
+  QToolBar* NewInnerToolBar(const char* Name, const std::vector<TAction*>& Buttons);
+  void ConvertClipboard(bool ToOem);
+  void SetStatusPanels(const std::string& Panel0, const std::string& Panel1);
+
+  bool FDestroyed = false;
+};

@@ -1,0 +1,276 @@
+// The frame window: settings file name, start-up from the settings file, the language texts of
+// the frame, the command set, the background and the clipboard conversion.
+#include "AnsiText.h"
+#include "Application.h"
+#include "Clipboard.h"
+#include "IniFile.h"
+#include "ModalUI.h"
+#include "Unit_FormMain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string Ansi(const QString& Text) { return QStringToAnsi(Text); }
+
+void WriteFile(const QString& Path, const std::string& Bytes) {
+  QFile file(Path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(Bytes.data(), static_cast<qint64>(Bytes.size()));
+}
+
+// A frame started as if its program file were <temporary folder>/Tumbel2.
+class FormMainTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(Dir.isValid());
+    ProgramFile = Dir.filePath("Tumbel2");
+    SetClipboard(&MemoryClipboard);
+  }
+  void TearDown() override {
+    Frame.reset();
+    SetClipboard(nullptr);
+  }
+  std::string ExeDir() const { return Ansi(Dir.path()) + "/"; }
+  void Start() {
+    Frame = std::make_unique<TFormMain>();
+    Frame->FormCreate(ProgramFile);
+  }
+
+  QTemporaryDir Dir;
+  QString ProgramFile;
+  TMemoryClipboard MemoryClipboard;
+  std::unique_ptr<TFormMain> Frame;
+};
+
+TEST(SettingsFileNameTest, FollowsTheProgramFileName) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"a.exe", "a.ini"},
+      {"radio.exe", "radio.ini"},
+      {"ab.c", "aini"},  // no three-letter extension: still loses three characters
+      {"Tumbel2", "Tumbel2.ini"},
+  };
+  for (const auto& [program, ini] : cases)
+    EXPECT_EQ(SettingsFileName(program), ini) << program;
+}
+
+TEST_F(FormMainTest, DefaultsWithoutSettingsFile) {
+  Start();
+  EXPECT_EQ(Frame->ExeDir, ExeDir());
+  EXPECT_EQ(Frame->IniFileName, ExeDir() + "Tumbel2.ini");
+  EXPECT_EQ(Frame->LanguageFileName, ExeDir() + "Rus.lng");
+  EXPECT_EQ(Frame->InitialDir, ExeDir());
+  EXPECT_EQ(Frame->OnlineHelpAddress, "");
+  EXPECT_EQ(Frame->pos(), QPoint(195, 174));
+  EXPECT_EQ(Frame->size(), QSize(783, 400));
+  EXPECT_EQ(Frame->minimumSize(), QSize(620, 400));
+  EXPECT_EQ(Frame->windowTitle(), "Tumbel 2.0");
+  Frame->HelpOnline->Update();
+  EXPECT_FALSE(Frame->HelpOnline->isEnabled());
+  EXPECT_FALSE(QFile::exists(Dir.filePath("Tumbel2.ini"))) << "nothing is written at start";
+}
+
+TEST_F(FormMainTest, ReadsPathsAndPlacement) {
+  WriteFile(Dir.filePath("Tumbel2.ini"),
+            "[Paths]\r\nLanguage=/etc/Eng.lng\r\nOnlineHelpAddress=https://example.org/help\r\n"
+            "InitialDir=/home/radio/\r\n[formmain]\r\ntop=$20\r\nLEFT=0x30\r\nWidth=700\r\n"
+            "Height=450\r\nWindowState=wsmaximized\r\n");
+  Start();
+  // The language value is appended to the program folder even when it is a full path.
+  EXPECT_EQ(Frame->LanguageFileName, ExeDir() + "/etc/Eng.lng");
+  EXPECT_EQ(Frame->OnlineHelpAddress, "https://example.org/help");
+  EXPECT_EQ(Frame->InitialDir, "/home/radio/");
+  EXPECT_TRUE(Frame->windowState() & Qt::WindowMaximized);
+  Frame->setWindowState(Qt::WindowNoState);
+  EXPECT_EQ(Frame->pos(), QPoint(0x30, 0x20));
+  EXPECT_EQ(Frame->size(), QSize(700, 450));
+  Frame->HelpOnline->Update();
+  EXPECT_TRUE(Frame->HelpOnline->isEnabled());
+}
+
+TEST_F(FormMainTest, WritesInitialDirAndPlacementAtExit) {
+  Start();
+  Frame->InitialDir = "/srv/radiograms/";
+  Frame->FormDestroy();
+  const TIniFile ini(Ansi(Dir.filePath("Tumbel2.ini")));
+  EXPECT_EQ(ini.ReadString("Paths", "InitialDir", ""), "/srv/radiograms/");
+  EXPECT_EQ(ini.ReadString("FormMain", "WindowState", ""), "wsNormal");
+  EXPECT_EQ(ini.ReadInteger("FormMain", "Top", -1), 174);
+  EXPECT_EQ(ini.ReadInteger("FormMain", "Left", -1), 195);
+  EXPECT_EQ(ini.ReadInteger("FormMain", "Width", -1), 783);
+  EXPECT_EQ(ini.ReadInteger("FormMain", "Height", -1), 400);
+  EXPECT_FALSE(ini.ValueExists("Paths", "Language")) << "read-only keys are never written";
+}
+
+TEST_F(FormMainTest, LanguageFileReplacesOnlyWhatItNames) {
+  WriteFile(Dir.filePath("Rus.lng"),
+            AnsiText("[File]\r\nCaption=Документ\r\n[Windows]\r\nCaption=Окошки\r\n"
+                     "[Other]\r\n013=") + std::string(1, '\xB9') + "\r\n" +
+                AnsiText("ButtonYes=Ага\r\n"));
+  Start();
+  EXPECT_EQ(Frame->NFile->title(), QString::fromUtf8("Документ"));
+  EXPECT_EQ(Frame->NEdit->title(), QString::fromUtf8("Правка"));
+  EXPECT_EQ(Frame->FileNew->text(), QString::fromUtf8("Создать"));
+  EXPECT_EQ(Frame->FileNew->toolTip(), QString::fromUtf8("Создать"));
+  EXPECT_EQ(Frame->WindowsMenu->text(), QString::fromUtf8("Окошки"));
+  EXPECT_EQ(Frame->NWindows->title(), QString::fromUtf8("Окошки"));
+  // № is 185 in Windows-1251 and 252 in 866; "013" is kept in the OEM code page.
+  EXPECT_EQ(Frame->OtherText("013"), std::string(1, '\xFC'));
+  EXPECT_EQ(Frame->OtherText("ButtonYes"), AnsiText("Ага"));
+  EXPECT_EQ(Frame->OtherText("ButtonNo"), AnsiText("Нет"));
+  EXPECT_EQ(Frame->OtherText("011"), ConvertToOem(AnsiText("СООТНОШЕНИЕ СИМВОЛОВ")));
+  EXPECT_EQ(Frame->OtherText("017"), AnsiText("больше на "));
+}
+
+TEST_F(FormMainTest, CommandSet) {
+  Start();
+  struct Command {
+    TAction* Action;
+    const char* Caption;
+    const char* Shortcut;
+  };
+  const std::vector<Command> commands = {
+      {Frame->FileNew, "Создать", "Ctrl+N"},
+      {Frame->FileOpen, "Открыть ...", "Ctrl+O"},
+      {Frame->FileSave, "Сохранить", "Shift+F12"},
+      {Frame->FileSaveAs, "Сохранить как...", ""},
+      {Frame->FileClose, "Закрыть", "Ctrl+W"},
+      {Frame->FileExit, "Выход", "Alt+Q"},
+      {Frame->EditUndo, "Отменить", "Ctrl+Z"},
+      {Frame->EditCut, "Вырезать", "Shift+Del"},
+      {Frame->EditCopy, "Копировать", "Ctrl+Ins"},
+      {Frame->EditPaste, "Вставить", "Shift+Ins"},
+      {Frame->EditDelete, "Удалить", ""},
+      {Frame->EditSelectAll, "Выделить все", "Ctrl+A"},
+      {Frame->ServiceGenerator, "Генератор...", ""},
+      {Frame->ServiceAnalizator, "Анализатор...", ""},
+      {Frame->ServicePasteSymbol, "Вставить символ...", ""},
+      {Frame->ServiceSettings, "Настройки...", ""},
+      {Frame->WindowsMsg, "Выберите окно из списка:", ""},
+      {Frame->HelpContent, "Содержание", "F1"},
+      {Frame->HelpOnline, "Интернет справка", ""},
+      {Frame->HelpAbout, "О программе...", ""},
+  };
+  for (const Command& c : commands) {
+    SCOPED_TRACE(Ansi(c.Action->objectName()));
+    EXPECT_EQ(c.Action->text(), QString::fromUtf8(c.Caption));
+    EXPECT_EQ(c.Action->shortcut(), QKeySequence(c.Shortcut));
+    EXPECT_FALSE(c.Action->icon().isNull());
+  }
+  EXPECT_EQ(Frame->ImageList.size(), 21u);
+  for (const QIcon& icon : Frame->ImageList)
+    EXPECT_FALSE(icon.isNull());
+
+  auto names = [](const QList<QAction*>& actions) {
+    QStringList result;
+    for (QAction* a : actions)
+      result << (a->isSeparator() ? "-" : a->objectName());
+    return result.join(",");
+  };
+  EXPECT_EQ(names(Frame->NFile->actions()),
+            "FileNew,FileOpen,-,FileSave,FileSaveAs,FileClose,-,FileExit");
+  EXPECT_EQ(names(Frame->NEdit->actions()),
+            "EditUndo,-,EditCut,EditCopy,EditPaste,EditDelete,-,EditSelectAll");
+  EXPECT_EQ(names(Frame->NService->actions()),
+            "ServiceGenerator,ServiceAnalizator,ServicePasteSymbol,-,ServiceSettings");
+  EXPECT_EQ(names(Frame->NHelp->actions()), "HelpContent,HelpOnline,-,HelpAbout");
+  EXPECT_EQ(names(Frame->EmptyPopupMenu->actions()), "EditUndo,-,EditCut,EditCopy,EditPaste");
+  EXPECT_EQ(names(Frame->ToolBar1->actions()), "FileNew,FileOpen,-,FileSave,FileSaveAs,FileClose");
+  EXPECT_EQ(names(Frame->ToolBar2->actions()),
+            "EditUndo,-,EditCut,EditCopy,EditPaste,EditDelete,-,EditSelectAll");
+  EXPECT_EQ(names(Frame->ToolBar3->actions()),
+            "ServiceGenerator,ServiceAnalizator,-,ServicePasteSymbol,-,ServiceSettings");
+  EXPECT_EQ(names(Frame->ToolBar4->actions()), "HelpContent,HelpOnline,-,HelpAbout");
+}
+
+TEST_F(FormMainTest, WindowsMenuOnlyWithMoreThanOneDocument) {
+  Start();
+  Frame->WindowsMenu->Update();
+  EXPECT_FALSE(Frame->NWindows->menuAction()->isVisible());
+  Frame->ClientArea->addSubWindow(new QWidget)->show();
+  Frame->WindowsMenu->Update();
+  EXPECT_FALSE(Frame->NWindows->menuAction()->isVisible());
+  Frame->ClientArea->addSubWindow(new QWidget)->show();
+  Frame->WindowsMenu->Update();
+  EXPECT_TRUE(Frame->NWindows->menuAction()->isVisible());
+}
+
+TEST_F(FormMainTest, BackgroundCoversTheWholeClientSize) {
+  Start();
+  for (const QSize size : {QSize(783, 400), QSize(76, 76), QSize(77, 153), QSize(1000, 1)}) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::magenta);
+    QPainter painter(&image);
+    Frame->TileBackground(painter, size.width(), size.height());
+    painter.end();
+    int uncovered = 0;
+    for (int y = 0; y < size.height(); ++y)
+      for (int x = 0; x < size.width(); ++x)
+        uncovered += image.pixelColor(x, y) == QColor(Qt::magenta);
+    EXPECT_EQ(uncovered, 0) << size.width() << "x" << size.height();
+    // The copy at the origin is the picture itself, unscaled.
+    EXPECT_EQ(image.pixelColor(5, 0), Frame->ImageBG.toImage().pixelColor(5, 0));
+  }
+}
+
+TEST_F(FormMainTest, ClipboardFollowsActivation) {
+  Start();
+  const std::string ansi = AnsiText("Привет, радист! №5");
+  MemoryClipboard.SetAsText(ansi);
+  Frame->AppActivate();
+  EXPECT_EQ(MemoryClipboard.GetAsText(), ConvertToOem(ansi));
+  Frame->AppDeActivate();
+  EXPECT_EQ(MemoryClipboard.GetAsText(), ansi);
+
+  MemoryClipboard.SetNonText();
+  const int writes = MemoryClipboard.WriteCount;
+  Frame->AppActivate();
+  Frame->AppDeActivate();
+  EXPECT_FALSE(MemoryClipboard.HasText());
+  EXPECT_EQ(MemoryClipboard.WriteCount, writes) << "a picture is left untouched";
+}
+
+TEST_F(FormMainTest, ClipboardThatCannotBeOpenedShowsTheError) {
+  Start();
+  TScriptedModalUI ui;
+  SetModalUI(&ui);
+  MemoryClipboard.SetAsText("text");
+  MemoryClipboard.FailOpen = true;
+  Application().Run([this] { Frame->AppActivate(); });
+  SetModalUI(nullptr);
+  ASSERT_EQ(ui.CountOf("error"), 1);
+  EXPECT_EQ(ui.Calls.back().Text, "Cannot open clipboard");
+  EXPECT_EQ(ui.Calls.back().Title, "Tumbel 2.0");
+}
+
+TEST_F(FormMainTest, InactiveProgramKeepsTheClipboardAtExit) {
+  Start();
+  const std::string ansi = AnsiText("Ответ");
+  MemoryClipboard.SetAsText(ansi);
+  ASSERT_FALSE(Application().Active());
+  Frame->FormDestroy();
+  EXPECT_EQ(MemoryClipboard.GetAsText(), ansi) << "converting twice would garble the text";
+}
+
+TEST_F(FormMainTest, UnwritableSettingsFileShowsTheErrorAndGoesOn) {
+  Start();
+  // The settings file's path is a folder: nothing can be written there.
+  ASSERT_TRUE(QDir(Dir.path()).mkdir("Tumbel2.ini"));
+  TScriptedModalUI ui;
+  SetModalUI(&ui);
+  Frame->FormDestroy();
+  SetModalUI(nullptr);
+  ASSERT_EQ(ui.CountOf("error"), 1);
+  EXPECT_EQ(ui.Calls.back().Text, "Unable to write to " + ExeDir() + "Tumbel2.ini");
+}
+
+} // namespace
