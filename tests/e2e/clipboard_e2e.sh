@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# The clipboard across the code-page boundary, with xclip as the other program: Cyrillic text
+# survives the program's activation and deactivation, and a picture is left untouched.
+# Usage: clipboard_e2e.sh <built program folder>
+source "$(dirname "$0")/lib.sh"
+e2e_setup "$1" || exit 1
+
+# Another program's window to switch to.
+display -title other-program -size 240x120 xc:gray >/dev/null 2>&1 &
+E2E_PIDS+=($!)
+other=""
+for i in $(seq 1 100); do
+  other=$(xdotool search --onlyvisible --name 'other-program' 2>/dev/null | head -n 1)
+  [ -n "$other" ] && break
+  sleep 0.1
+done
+e2e_check "the other program's window appears" test -n "$other"
+
+activate() { xdotool windowactivate --sync "$1" >/dev/null 2>&1; sleep 0.8; }
+clip() { xclip -o -selection clipboard "$@" 2>/dev/null; }
+
+if e2e_start_program; then
+  activate "$other"
+  text='Привет, радист! Съешь же ещё этих мягких булок. Ёё №5'
+  printf '%s' "$text" | xclip -selection clipboard -i
+  sleep 0.3
+  activate "$E2E_WIN"
+  e2e_check "while the program is active the clipboard holds the OEM form" \
+    test "$(clip)" != "$text"
+  activate "$other"
+  e2e_check "after deactivation xclip reads the same text back (got: $(clip))" \
+    test "$(clip)" = "$text"
+
+  # Only a picture on the clipboard: activation and deactivation leave it alone.
+  picture="$E2E_TMP/picture.png"
+  convert -size 8x8 xc:red "$picture"
+  xclip -selection clipboard -t image/png -i "$picture"
+  sleep 0.3
+  activate "$E2E_WIN"
+  activate "$other"
+  e2e_check "a picture on the clipboard is untouched" \
+    cmp -s <(clip -t image/png) "$picture"
+  e2e_check "the picture's owner still serves it" \
+    grep -q 'image/png' <<<"$(clip -t TARGETS)"
+
+  activate "$E2E_WIN"
+  e2e_key alt+q
+  e2e_check "the program ends" e2e_wait_exit 10
+fi
+e2e_finish
