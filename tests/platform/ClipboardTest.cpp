@@ -1,0 +1,77 @@
+#include "Clipboard.h"
+#include "Errors.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(MemoryClipboardTest, HoldsTextOrSomethingElse) {
+  TMemoryClipboard clipboard;
+  EXPECT_FALSE(clipboard.HasText());
+  EXPECT_EQ(clipboard.GetAsText(), "");
+  clipboard.SetAsText("");
+  EXPECT_TRUE(clipboard.HasText());
+  clipboard.SetAsText("\x8F\xE0\xA8");
+  EXPECT_EQ(clipboard.GetAsText(), "\x8F\xE0\xA8");
+  EXPECT_EQ(clipboard.WriteCount, 2);
+  clipboard.SetNonText();
+  EXPECT_FALSE(clipboard.HasText());
+  EXPECT_EQ(clipboard.GetAsText(), "");
+  clipboard.FailOpen = true;
+  EXPECT_THROW(clipboard.GetAsText(), EClipboardException);
+  EXPECT_THROW(clipboard.SetAsText("x"), EClipboardException);
+  EXPECT_EQ(clipboard.WriteCount, 2);
+}
+
+TEST(MemoryClipboardTest, ReplacesTheSystemClipboardUntilRestored) {
+  TMemoryClipboard memory;
+  SetClipboard(&memory);
+  Clipboard().SetAsText("abc");
+  SetClipboard(nullptr);
+  EXPECT_EQ(memory.GetAsText(), "abc");
+  EXPECT_NE(&Clipboard(), &memory);
+}
+
+TEST(SystemClipboardTest, CyrillicTextCrossesAsAnsi) {
+  QClipboard* system = QGuiApplication::clipboard();
+  Clipboard().SetAsText("\xCF\xF0\xE8\xE2\xE5\xF2 \xB9\x35");
+  EXPECT_EQ(system->text(), QString::fromUtf8("Привет №5"));
+  EXPECT_TRUE(Clipboard().HasText());
+
+  system->setText(QString::fromUtf8("Ёлка ёж"));
+  EXPECT_EQ(Clipboard().GetAsText(), "\xA8\xEB\xEA\xE0 \xB8\xE6");
+}
+
+TEST(SystemClipboardTest, TextReplacesEveryOtherFormat) {
+  QClipboard* system = QGuiApplication::clipboard();
+  auto* data = new QMimeData;
+  data->setText(QStringLiteral("text"));
+  data->setHtml(QStringLiteral("<b>text</b>"));
+  system->setMimeData(data);
+  Clipboard().SetAsText("plain");
+  EXPECT_FALSE(system->mimeData()->hasHtml());
+  EXPECT_EQ(system->text(), QStringLiteral("plain"));
+}
+
+// Whether the clipboard holds text follows its change notices, also when another program (here
+// Qt directly) changes it.
+TEST(SystemClipboardTest, HasTextFollowsTheClipboard) {
+  QClipboard* system = QGuiApplication::clipboard();
+  Clipboard().SetAsText("x");
+  QImage image(4, 4, QImage::Format_RGB32);
+  image.fill(Qt::red);
+  system->setImage(image);
+  EXPECT_FALSE(Clipboard().HasText());
+  system->setText(QString());
+  EXPECT_TRUE(Clipboard().HasText());
+  system->clear();
+  EXPECT_FALSE(Clipboard().HasText());
+  EXPECT_EQ(Clipboard().GetAsText(), "");
+}
+
+} // namespace

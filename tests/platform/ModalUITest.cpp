@@ -1,0 +1,196 @@
+#include "ModalUI.h"
+#include "Application.h"
+#include "Errors.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTimer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+class ScriptedTest : public ::testing::Test {
+protected:
+  void SetUp() override { SetModalUI(&Script); }
+  void TearDown() override { SetModalUI(nullptr); }
+  TScriptedModalUI Script;
+};
+
+TEST_F(ScriptedTest, AnswersFromItsQueuesInOrderAndRecordsTheCalls) {
+  Script.OpenAnswers = {{true, "/tmp/a.txt"}, {false, "ignored"}};
+  Script.WarningAnswers = {TMsgResult::No, TMsgResult::Cancel};
+  Script.FontAnswers = {{true, "Courier New", clRed}, {false, "Ignored"}};
+  Script.ColorAnswers = {{true, clBlue}};
+
+  TFileDialogOptions options;
+  options.Title = "Open";
+  options.Filter = "Text|*.txt";
+  std::string name = "unchanged";
+  EXPECT_TRUE(ModalUI().OpenFileDialog(nullptr, options, name));
+  EXPECT_EQ(name, "/tmp/a.txt");
+  name = "unchanged";
+  EXPECT_FALSE(ModalUI().OpenFileDialog(nullptr, options, name));
+  EXPECT_EQ(name, "unchanged");
+
+  EXPECT_EQ(ModalUI().WarningYesNoCancel(nullptr, "T", "Save?", "Yes", "No", "Cancel"),
+            TMsgResult::No);
+  EXPECT_EQ(ModalUI().WarningYesNoCancel(nullptr, "T", "Again?", "Y", "N", "C"),
+            TMsgResult::Cancel);
+
+  TFont font;
+  EXPECT_TRUE(ModalUI().FontDialog(nullptr, font));
+  EXPECT_EQ(font.Name(), "Courier New");
+  EXPECT_EQ(font.Color(), clRed);
+  EXPECT_FALSE(ModalUI().FontDialog(nullptr, font));
+  EXPECT_EQ(font.Name(), "Courier New");
+
+  TColor color = clBlack;
+  EXPECT_TRUE(ModalUI().ColorDialog(nullptr, color));
+  EXPECT_EQ(color, clBlue);
+
+  QWidget about;
+  about.setWindowTitle(QStringLiteral("About"));
+  ModalUI().ShowModal(&about);
+  ModalUI().ErrorBox(nullptr, "Tumbel 2.0", "Cannot open file x");
+  ModalUI().Beep();
+
+  ASSERT_EQ(Script.Calls.size(), 10u);
+  EXPECT_EQ(Script.Calls[0].Kind, "open");
+  EXPECT_EQ(Script.Calls[0].FileOptions.Filter, "Text|*.txt");
+  EXPECT_EQ(Script.Calls[2].Text, "Save?");
+  EXPECT_EQ(Script.Calls[2].Captions, (std::vector<std::string>{"Yes", "No", "Cancel"}));
+  EXPECT_EQ(Script.Calls[7].Title, "About");
+  EXPECT_EQ(Script.Calls[8].Text, "Cannot open file x");
+  EXPECT_EQ(Script.CountOf("font"), 2);
+  EXPECT_EQ(Script.CountOf("beep"), 1);
+  EXPECT_TRUE(Script.OpenAnswers.empty());
+}
+
+TEST_F(ScriptedTest, AnEmptyQueueFailsLoudly) {
+  std::string name;
+  TColor color = clBlack;
+  TFont font;
+  EXPECT_THROW(ModalUI().SaveFileDialog(nullptr, {}, name), EModalScriptError);
+  EXPECT_THROW(ModalUI().ColorDialog(nullptr, color), EModalScriptError);
+  EXPECT_THROW(ModalUI().FontDialog(nullptr, font), EModalScriptError);
+  EXPECT_THROW(ModalUI().WarningYesNoCancel(nullptr, "", "", "", "", ""), EModalScriptError);
+  // Not swallowed by the application's error box either.
+  EXPECT_THROW(Application().Run([&] { ModalUI().SaveFileDialog(nullptr, {}, name); }),
+               EModalScriptError);
+  EXPECT_EQ(Script.CountOf("error"), 0);
+}
+
+TEST_F(ScriptedTest, ErrorsEndTheCommandInTheErrorBox) {
+  bool after = false;
+  EXPECT_FALSE(Application().Run([&] {
+    throw EIniFileException("/opt/Tumbel2/Tumbel2.ini");
+    after = true;
+  }));
+  EXPECT_FALSE(after);
+  EXPECT_FALSE(Application().Run([] { throw std::out_of_range("index"); }));
+  EXPECT_TRUE(Application().Run([] {}));
+  ASSERT_EQ(Script.CountOf("error"), 2);
+  EXPECT_EQ(Script.Calls[0].Title, "Tumbel 2.0");
+  EXPECT_EQ(Script.Calls[0].Text, "Unable to write to /opt/Tumbel2/Tumbel2.ini");
+  EXPECT_EQ(Script.Calls[1].Text, "index");
+}
+
+TEST(QtNameFiltersTest, TranslatesPairs) {
+  EXPECT_EQ(QtNameFilters("Radiograms|*.txt|All files|*.*"),
+            (QStringList{QStringLiteral("Radiograms (*.txt)"), QStringLiteral("All files (*)")}));
+  EXPECT_EQ(QtNameFilters("Text (*.txt;*.doc)|*.txt;*.doc"),
+            (QStringList{QStringLiteral("Text (*.txt *.doc)")}));
+  EXPECT_EQ(QtNameFilters("\xD2\xE5\xEA\xF1\xF2|*.txt"),
+            (QStringList{QString::fromUtf8("Текст (*.txt)")}));
+  EXPECT_TRUE(QtNameFilters("").isEmpty());
+}
+
+// The real boxes, answered by a click from the event loop they run.
+void WhenModal(const std::function<void(QWidget*)>& Act) {
+  QTimer::singleShot(0, [Act] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal) {
+      WhenModal(Act);
+      return;
+    }
+    Act(modal);
+  });
+}
+
+QAbstractButton* ButtonCaptioned(QWidget* Box, const QString& Caption) {
+  for (QAbstractButton* button : Box->findChildren<QAbstractButton*>())
+    if (button->text() == Caption)
+      return button;
+  return nullptr;
+}
+
+TEST(RealModalUITest, WarningBoxHasTheGivenCaptionsAndCentredText) {
+  QString title;
+  QString text;
+  Qt::Alignment alignment;
+  int buttons = 0;
+  WhenModal([&](QWidget* box) {
+    title = box->windowTitle();
+    auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    text = label ? label->text() : QString();
+    alignment = label ? label->alignment() : Qt::Alignment();
+    buttons = static_cast<int>(box->findChildren<QAbstractButton*>().size());
+    QAbstractButton* no = ButtonCaptioned(box, QString::fromUtf8("Нет"));
+    if (no)
+      no->click();
+    else
+      box->close();
+  });
+  const TMsgResult result =
+      ModalUI().WarningYesNoCancel(nullptr, "Tumbel 2.0", "\xD1\xEE\xF5\xF0\xE0\xED\xE8\xF2\xFC?",
+                                   "\xC4\xE0", "\xCD\xE5\xF2", "\xCE\xF2\xEC\xE5\xED\xE0");
+  EXPECT_EQ(result, TMsgResult::No);
+  EXPECT_EQ(title, QStringLiteral("Tumbel 2.0"));
+  EXPECT_EQ(text, QString::fromUtf8("Сохранить?"));
+  EXPECT_TRUE(alignment & Qt::AlignHCenter);
+  EXPECT_EQ(buttons, 3);
+
+  WhenModal([](QWidget* box) { box->close(); });
+  EXPECT_EQ(ModalUI().WarningYesNoCancel(nullptr, "T", "?", "Y", "N", "C"), TMsgResult::Cancel);
+}
+
+TEST(RealModalUITest, ErrorBoxShowsTheTextWithOneOkButton) {
+  QString title;
+  QString text;
+  int buttons = 0;
+  WhenModal([&](QWidget* box) {
+    title = box->windowTitle();
+    auto* message = qobject_cast<QMessageBox*>(box);
+    text = message ? message->text() : QString();
+    buttons = static_cast<int>(box->findChildren<QAbstractButton*>().size());
+    if (message && message->button(QMessageBox::Ok))
+      message->button(QMessageBox::Ok)->click();
+    else
+      box->close();
+  });
+  ModalUI().ErrorBox(nullptr, "Tumbel 2.0", "Cannot open file C:\\a.txt");
+  EXPECT_EQ(title, QStringLiteral("Tumbel 2.0"));
+  EXPECT_EQ(text, QStringLiteral("Cannot open file C:\\a.txt"));
+  EXPECT_EQ(buttons, 1);
+}
+
+TEST(RealModalUITest, ShowModalReturnsWhenThePlainWindowCloses) {
+  QWidget window;
+  bool wasModal = false;
+  WhenModal([&](QWidget* modal) {
+    wasModal = modal == &window;
+    modal->close();
+  });
+  ModalUI().ShowModal(&window);
+  EXPECT_TRUE(wasModal);
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_EQ(window.windowModality(), Qt::NonModal);
+}
+
+} // namespace
