@@ -1,0 +1,366 @@
+#pragma once
+// The colour memo: a multi-line 8-bit text editor drawn character by character, which asks its
+// owner for the colours of every character it paints.
+#include "Canvas.h"
+#include "Caret.h"
+#include "Format.h"
+#include "SymColor.h"
+
+#include "Color.h"
+#include "Font.h"
+#include "Strings.h"
+#include "Types.h"
+
+#include <QAbstractScrollArea>
+#include <QImage>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class QScrollBar;
+
+enum TMemoStateFlag : unsigned {
+  msFormatPending = 1u << 0,
+  msScrollRangePending = 1u << 1,
+  msScrollResetPending = 1u << 2,
+  msMouseSelecting = 1u << 3,
+  msInternalChange = 1u << 4,
+  msCaretHidden = 1u << 5,
+  msPartialPaint = 1u << 6,
+  msFullRepaint = 1u << 7,
+};
+using TMemoState = unsigned;
+
+enum TScrollStyle { ssNone = 0, ssHorizontal = 1, ssVertical = 2, ssBoth = 3 };
+enum TBorderStyle { bsNone = 0, bsSingle = 1 };
+
+// Scroll codes of the scroll messages; the horizontal ones share the values.
+enum TScrollCode {
+  SB_LINEUP = 0,
+  SB_LINEDOWN = 1,
+  SB_PAGEUP = 2,
+  SB_PAGEDOWN = 3,
+  SB_THUMBPOSITION = 4,
+  SB_THUMBTRACK = 5,
+  SB_TOP = 6,
+  SB_BOTTOM = 7,
+  SB_ENDSCROLL = 8,
+  SB_LINELEFT = SB_LINEUP,
+  SB_LINERIGHT = SB_LINEDOWN,
+  SB_PAGELEFT = SB_PAGEUP,
+  SB_PAGERIGHT = SB_PAGEDOWN,
+};
+
+// Kinds of change that take an undo snapshot.
+constexpr int ukDelete = 24;
+constexpr int ukUndo = 26;
+constexpr int ukInsert = 1001;
+
+struct TMemoScroll {
+  int VertMin = 1;
+  int VertMax = 1;
+  int VertPos = 1;
+  int HorzMin = 1;
+  int HorzMax = 1;
+  int HorzPos = 1;
+  friend bool operator==(const TMemoScroll& a, const TMemoScroll& b) {
+    return a.VertMin == b.VertMin && a.VertMax == b.VertMax && a.VertPos == b.VertPos &&
+           a.HorzMin == b.HorzMin && a.HorzMax == b.HorzMax && a.HorzPos == b.HorzPos;
+  }
+  friend bool operator!=(const TMemoScroll& a, const TMemoScroll& b) { return !(a == b); }
+};
+
+// The memo as it was last painted.
+struct TModifyState {
+  std::unique_ptr<TFormatter> Formatter;
+  int SelStartRow = -1;
+  int SelStartCol = -1;
+  int SelEndRow = -1;
+  int SelEndCol = -1;
+  TMemoScroll Scroll;
+  std::string Text;
+};
+
+struct TUndoRecord {
+  bool Valid = false;
+  int Kind = 0;
+  std::string Text;
+  int CaretRow = 0;
+  int CaretCol = 1;
+  int CaretX = 2;
+  int CaretY = 2;
+  int SelStartRow = -1;
+  int SelStartCol = -1;
+  int SelEndRow = -1;
+  int SelEndCol = -1;
+  TMemoScroll Scroll;
+};
+
+// Row is the 0-based logical line, Col the 1-based position in it.
+using TMemoColorEvent = std::function<void(TObject* Sender, unsigned char Ch, int Row, int Col,
+                                           bool Selected, TColor& TextColor, TColor& BkColor)>;
+
+class TColorMemo : public QAbstractScrollArea, public TObject {
+  Q_OBJECT
+
+public:
+  explicit TColorMemo(QWidget* AOwner = nullptr);
+  ~TColorMemo() override;
+
+  // Properties.
+  TCanvas* Canvas() const { return FCanvas.get(); }
+  // Replaces the drawing and measuring surface; the new canvas takes the memo's font.
+  void SetCanvas(std::unique_ptr<TCanvas> ACanvas);
+  TBorderStyle BorderStyle() const { return FBorderStyle; }
+  void SetBorderStyle(TBorderStyle Value);
+  bool Ctl3D() const { return FCtl3D; }
+  void SetCtl3D(bool Value);
+  TScrollStyle ScrollBars() const { return FScrollBars; }
+  void SetScrollBars(TScrollStyle Value);
+  // The memo's own list; it may be replaced by a new list object, so read it afresh.
+  TStrings* Lines() const { return FLines.get(); }
+  void SetLines(const TStrings& Value);
+  bool ReadOnly() const { return FReadOnly; }
+  void SetReadOnly(bool Value) { FReadOnly = Value; }
+  bool WordWrap() const { return FWordWrap; }
+  void SetWordWrap(bool Value);
+  bool HideSelection() const { return FHideSelection; }
+  void SetHideSelection(bool Value);
+  bool WantReturns() const { return FWantReturns; }
+  void SetWantReturns(bool Value) { FWantReturns = Value; }
+  int MaxLength() const { return FMaxLength; }
+  TSymbolColor* TextColor() const { return FTextColor.get(); }
+  void SetTextColor(const TSymbolColor& Value) { FTextColor->Assign(Value); }
+  TSymbolColor* SelectColor() const { return FSelectColor.get(); }
+  void SetSelectColor(const TSymbolColor& Value) { FSelectColor->Assign(Value); }
+  TSymbolColor* DisableColor() const { return FDisableColor.get(); }
+  void SetDisableColor(const TSymbolColor& Value) { FDisableColor->Assign(Value); }
+  std::string Text() const;
+  void SetText(const std::string& Value);
+  std::string Version() const { return FVersion; }
+  void SetVersion(const std::string&) {}
+  // The background of the text area.
+  TColor Color() const { return FColor; }
+  void SetColor(TColor Value);
+  // The memo's font; its changes relay the text out.
+  TFont& Font() { return FFont; }
+
+  // Events.
+  TMemoColorEvent OnGetSymbolColor;
+  TNotifyEvent OnChange;
+  TNotifyEvent OnStartPaint;
+  TNotifyEvent OnEndPaint;
+  TNotifyEvent AfterEnter;
+  TNotifyEvent AfterExit;
+
+  // Public operations.
+  void Undo();
+  bool CanUndo() const { return FUndo.Valid; }
+  int GetSelLength() const;
+  std::string GetSelText() const;
+  void ClearSelection();
+  TPoint GetCaretPos() const { return TPoint{FCaretCol, FCaretRow}; }
+  int HorzOffset();
+  // Runs after the memo has been read from a stored form.
+  void Loaded();
+
+  // Scrolling.
+  void VScrollTo(int Pos);
+  void HScrollTo(int Pos);
+  void ScrollCaretIntoView();
+  void ScrollToLeft();
+  void ScrollToRowEnd();
+
+  // Read access to the internal state, for the owner's drawing and for tests.
+  TMemoState State() const { return FState; }
+  const TFormatter* Formatter() const { return FFormatter.get(); }
+  const TMemoScroll& Scroll() const { return FScroll; }
+  const TUndoRecord& UndoRecord() const { return FUndo; }
+  int CaretRow() const { return FCaretRow; }
+  int CaretCol() const { return FCaretCol; }
+  TPoint CaretPixel() const { return TPoint{FCaretX, FCaretY}; }
+  const TCaret* Caret() const { return FCaret.get(); }
+  int SelStartRow() const { return FSelStartRow; }
+  int SelStartCol() const { return FSelStartCol; }
+  int SelEndRow() const { return FSelEndRow; }
+  int SelEndCol() const { return FSelEndCol; }
+  int PageRows() const { return FPageRows; }
+  int VisibleRows() const { return FVisibleRows; }
+  int TextWidth() const { return FTextWidth; }
+  double HorzStep() const { return FHorzStep; }
+  int HorzRange() const { return FHorzRange; }
+  int HorzPageChars() const { return FHorzPageChars; }
+  bool ChangedRowsKnown() const { return FChangedRowsKnown; }
+  int FirstChangedRow() const { return FFirstChangedRow; }
+  int LastChangedRow() const { return FLastChangedRow; }
+  int PaintFirstRow() const { return FPaintFirstRow; }
+  int PaintLastRow() const { return FPaintLastRow; }
+  int PaintTop() const { return FPaintTop; }
+  TRect PaintRect() const { return FPaintRect; }
+  bool PaintFromTop() const { return FPaintFromTop; }
+  bool PaintToBottom() const { return FPaintToBottom; }
+
+  // Shared with the editing, keyboard, mouse and caret-movement code.
+  void BeginUpdate();
+  void EndUpdate();
+  void UpdateChanges();
+  bool IsModified() const;
+  std::string GetRowText(int Row) const;
+  void RowColToLineChar(int Row, int Col, int& Line, int& Pos) const;
+  void LineCharToRowCol(int Line, int Pos, int& Row, int& Col) const;
+  void UpdateCaretX();
+  void UpdateCaretY();
+  bool IsRowVisible(int Row) const;
+  bool IsCaretRowVisible() const;
+  bool IsCaretXVisible() const;
+  int LineHeight() const;
+  int RowEndCol(int Row, int& X);
+  void CaretFromPoint(int X, int Y);
+  void Reformat(bool ResetScroll);
+  int TopRow() const;
+  void FormatLines();
+  void MeasureLines();
+  int PaintWidth() const;
+  void UpdateScrollRanges();
+  void ApplyScrollPos();
+  void ResetScrollPos();
+  bool HasSelection() const;
+  void ResetSelection();
+  void GetOrderedSel(int& FirstRow, int& LastRow, int& FirstCol, int& LastCol) const;
+  bool IsSelecting() const;
+  void CheckSelecting();
+  void ExtendSelection(int OldRow, int OldCol);
+  bool IsSelected(int Row, int Col) const;
+  bool IsAllSelected() const;
+  void SaveUndo(int Kind);
+  void SetUndoKind(int Kind) { FUndo.Kind = Kind; }
+  void ClearUndo();
+  // The shift state of the last key or button press, recorded by the input handlers.
+  TShiftState ShiftState() const { return FShiftState; }
+  void SetShiftState(TShiftState Value) { FShiftState = Value; }
+  // The scroll messages, with full 32-bit positions.
+  void WMVScroll(int Code, int Pos);
+  void WMHScroll(int Code, int Pos);
+  void WMWindowPosChanged();
+  void WMSetFont();
+
+protected:
+  virtual void Change();
+  void Paint();
+  void CalcPaintRange();
+
+  bool event(QEvent* Event) override;
+  void paintEvent(QPaintEvent* Event) override;
+  void focusInEvent(QFocusEvent* Event) override;
+  void focusOutEvent(QFocusEvent* Event) override;
+  void changeEvent(QEvent* Event) override;
+  void wheelEvent(QWheelEvent* Event) override;
+  void scrollContentsBy(int, int) override {}
+
+  // State flags.
+  bool Has(TMemoStateFlag Flag) const { return (FState & Flag) != 0; }
+  void Include(TMemoStateFlag Flag) { FState |= Flag; }
+  void Exclude(TMemoStateFlag Flag) { FState &= ~static_cast<unsigned>(Flag); }
+
+  void SaveModifyState();
+  bool TextChanged() const;
+  void LinesChanged(TObject* Sender);
+  void ResetState();
+  void InvalidateLayout();
+  void ResetCaret();
+  void ResetScroll();
+  void FontChanged(TObject* Sender);
+  void TextColorChanged(TObject* Sender);
+  void SelectColorChanged(TObject* Sender);
+  void DisableColorChanged(TObject* Sender);
+  std::unique_ptr<TFormatter> NewFormatter();
+  // Repaints the whole client area at once.
+  void RepaintNow();
+  TRect ClientRect() const;
+  int ClientWidth() const;
+  int ClientHeight() const;
+  int RowCount() const { return FFormatter ? FFormatter->Count() : 0; }
+  bool HasFocus() const;
+
+  // The gap-to-character rules of the selection.
+  void After(int Row, int Col, int& SelRow, int& SelCol) const;
+  void Before(int Row, int Col, int& SelRow, int& SelCol) const;
+  // After a relayout: a caret or selection end left outside the new rows is brought back.
+  void KeepInLayout();
+  void SetMovingEnd(int Row, int Col) {
+    FSelEndRow = Row;
+    FSelEndCol = Col;
+  }
+
+  std::unique_ptr<TFormatter> FFormatter;
+  std::unique_ptr<TCaret> FCaret;
+  TMemoState FState = 0;
+  int FCaretRow = 0;
+  int FCaretCol = 1;
+  int FCaretX = 2;
+  int FCaretY = 2;
+  TMemoScroll FScroll;
+  int FSelStartRow = -1;
+  int FSelStartCol = -1;
+  int FSelEndRow = -1;
+  int FSelEndCol = -1;
+  TShiftState FShiftState = 0;
+  int FTextWidth = 0;
+  double FHorzStep = 0;
+  int FHorzRange = 0;
+  int FVisibleRows = 0;
+  int FPageRows = 0;
+  int FHorzPageChars = 0;
+  int FUpdateCount = 0;
+  TModifyState FModifyState;
+  bool FChangedRowsKnown = false;
+  int FFirstChangedRow = 0;
+  int FLastChangedRow = 0;
+  int FPaintFirstRow = 0;
+  int FPaintLastRow = 0;
+  int FPaintTop = 0;
+  TRect FPaintRect;
+  bool FPaintFromTop = false;
+  bool FPaintToBottom = false;
+  TUndoRecord FUndo;
+  std::unique_ptr<TStrings> FLines;
+  TBorderStyle FBorderStyle = bsSingle;
+  TScrollStyle FScrollBars = ssNone;
+  bool FReadOnly = false;
+  bool FWordWrap = true;
+  bool FHideSelection = true;
+  bool FWantReturns = true;
+  int FMaxLength = 0;
+  std::unique_ptr<TSymbolColor> FTextColor;
+  std::unique_ptr<TSymbolColor> FSelectColor;
+  std::unique_ptr<TSymbolColor> FDisableColor;
+  TNotifyEvent FOldFontChange;
+  std::string FVersion;
+
+private:
+  void ApplyBorderStyle();
+  void ConnectScrollBar(QScrollBar* Bar, Qt::Orientation Orientation);
+  void ScrollBarAction(Qt::Orientation Orientation, int Action);
+  void ScrollBarReleased(Qt::Orientation Orientation);
+  QScrollBar* Bar(Qt::Orientation Orientation) const;
+  // Range and page set at once; an empty range hides the bar.
+  void SetBarRangePage(Qt::Orientation Orientation, int Min, int Max, int Page);
+  void SetBarRange(Qt::Orientation Orientation, int Min, int Max);
+  void SetBarPos(Qt::Orientation Orientation, int Pos);
+  void ApplyVertical();
+  void ApplyHorizontal();
+  void DrawRows(const TRect& Clip);
+  void FitBackBuffer();
+
+  TFont FFont;
+  std::unique_ptr<TCanvas> FCanvas;
+  TColor FColor = clWindow;
+  bool FCtl3D = true;
+  bool FDestroying = false;
+  bool FInPaint = false;
+  bool FSettingBars = false;
+  TDrawnCaret FSystemCaret;
+  // What the window shows, so that the caret can be drawn and taken away without a repaint.
+  QImage FBackBuffer;
+};

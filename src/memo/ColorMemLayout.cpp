@@ -1,0 +1,169 @@
+// Layout and view metrics: the relayout with its changed rows, the text metrics and the scroll
+// state with the bars that show it.
+#include "ColorMem.h"
+
+void TColorMemo::FormatLines() {
+  if (!FFormatter)
+    FFormatter = NewFormatter();
+  // The layout last painted is what the new one is compared with.
+  std::unique_ptr<TFormatter> replaced = std::move(FFormatter);
+  const TFormatter* old = FModifyState.Formatter ? FModifyState.Formatter.get() : replaced.get();
+  FFormatter = NewFormatter();
+
+  TFormatMode mode = fmCharWrap;
+  if (FScrollBars == ssHorizontal || FScrollBars == ssBoth)
+    mode = fmNoWrap;
+  else if (FWordWrap)
+    mode = fmWordWrap;
+  FFormatter->Format(mode);
+
+  int first = 0;
+  int last = -1;
+  for (int r = 0; r < FFormatter->Count(); ++r) {
+    if (r < old->Count() && FFormatter->GetLine(r).Text == old->GetLine(r).Text) {
+      if (last == -1)
+        first = r + 1;
+    } else {
+      last = r;
+    }
+  }
+  FFirstChangedRow = first;
+  FLastChangedRow = last;
+  FChangedRowsKnown = last >= 0;
+  replaced.reset();
+
+  MeasureLines();
+  Exclude(msFormatPending);
+}
+
+void TColorMemo::MeasureLines() {
+  const int clientWidth = ClientWidth();
+  const int clientHeight = ClientHeight();
+  FTextWidth = clientWidth;
+  FHorzStep = 0;
+  FHorzRange = 0;
+
+  FVisibleRows = 0;
+  FPageRows = 0;
+  const int h = FCanvas->TextHeight("Test");
+  if (h > 0) {
+    int b = 4;
+    int t = TopRow();
+    while (true) {
+      b += h;
+      if (b > clientHeight)
+        break;
+      ++FPageRows;
+      if (t < RowCount())
+        ++FVisibleRows;
+      ++t;
+    }
+  }
+
+  if (FScrollBars == ssVertical || FLines->Count() == 0)
+    return;
+
+  FTextWidth = 4;
+  int widest = -1;
+  for (int i = 0; i < FLines->Count(); ++i) {
+    const int w = FCanvas->TextWidth(FLines->Get(i));
+    if (w > FTextWidth) {
+      FTextWidth = w;
+      widest = i;
+    }
+  }
+  if (widest < 0)
+    return;
+
+  const std::string& line = FLines->Get(widest);
+  int x = 2;
+  FHorzPageChars = 0;
+  for (const char c : line) {
+    const int w = FCanvas->CharWidth(static_cast<unsigned char>(c));
+    if (x + w + 2 > clientWidth)
+      break;
+    ++FHorzPageChars;
+    x += w;
+  }
+  FHorzRange = static_cast<int>(line.size()) - FHorzPageChars;
+  if (FHorzRange > 0)
+    FHorzStep = static_cast<double>(FTextWidth - clientWidth) / FHorzRange;
+}
+
+int TColorMemo::PaintWidth() const {
+  const int clientWidth = ClientWidth();
+  return clientWidth < FTextWidth ? FTextWidth + 5 : clientWidth;
+}
+
+int TColorMemo::HorzOffset() {
+  if (Has(msFormatPending))
+    FormatLines();
+  const int clientWidth = ClientWidth();
+  if (FTextWidth < clientWidth)
+    return 0;
+  int o = static_cast<int>((FScroll.HorzPos - FScroll.HorzMin) * FHorzStep + 0.5);
+  if (o > PaintWidth() - clientWidth)
+    o = PaintWidth() - clientWidth;
+  return o;
+}
+
+int TColorMemo::TopRow() const {
+  return FLines->Count() > 0 ? FScroll.VertPos - FScroll.VertMin : -1;
+}
+
+void TColorMemo::UpdateScrollRanges() {
+  if (Has(msFormatPending))
+    FormatLines();
+  const TRect before = ClientRect();
+
+  FScroll.VertMin = 1;
+  const int rows = RowCount();
+  if (rows > FPageRows) {
+    if (FVisibleRows < FPageRows) {
+      FVisibleRows = FPageRows;
+      Include(msFullRepaint);
+    }
+    FScroll.VertMax = rows - FVisibleRows + 1;
+  } else {
+    FScroll.VertMax = 1;
+  }
+
+  if (FScrollBars == ssVertical || FScrollBars == ssBoth)
+    SetBarRangePage(Qt::Vertical, FScroll.VertMin, rows, FPageRows);
+  else
+    SetBarRange(Qt::Vertical, 1, 1);
+
+  if (FScrollBars == ssHorizontal || FScrollBars == ssBoth) {
+    FScroll.HorzMin = 1;
+    FScroll.HorzMax = ClientWidth() < FTextWidth ? FHorzRange + 2 : FScroll.HorzMin;
+    SetBarRangePage(Qt::Horizontal, FScroll.HorzMin, FHorzPageChars + FHorzRange, FHorzPageChars);
+  } else {
+    SetBarRange(Qt::Horizontal, 1, 1);
+  }
+
+  Exclude(msScrollRangePending);
+  ApplyScrollPos();
+
+  if (ClientRect() != before) {
+    Include(msFullRepaint);
+    RepaintNow();
+  }
+}
+
+void TColorMemo::ApplyScrollPos() {
+  if (Has(msScrollRangePending))
+    UpdateScrollRanges();
+  FScroll.VertPos = std::max(FScroll.VertPos, FScroll.VertMin);
+  FScroll.VertPos = std::min(FScroll.VertPos, FScroll.VertMax);
+  FScroll.HorzPos = std::max(FScroll.HorzPos, FScroll.HorzMin);
+  FScroll.HorzPos = std::min(FScroll.HorzPos, FScroll.HorzMax);
+  SetBarPos(Qt::Vertical, FScroll.VertPos);
+  SetBarPos(Qt::Horizontal, FScroll.HorzPos);
+  Exclude(msScrollResetPending);
+}
+
+void TColorMemo::ResetScrollPos() {
+  FScroll.VertPos = 1;
+  FScroll.HorzPos = 1;
+  ApplyScrollPos();
+}

@@ -1,0 +1,148 @@
+// Painting: the band of rows to redraw, the colour of every character and the paint events.
+#include "ColorMem.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+void TColorMemo::paintEvent(QPaintEvent* Event) {
+  QPainter window(viewport());
+  const QRect area = Event->rect();
+  FitBackBuffer();
+  const QRect& caretDirty = FSystemCaret.Dirty();
+  // A paint asked for by the caret alone shows what was last painted, without painting again.
+  if (caretDirty.isNull() || !caretDirty.contains(area)) {
+    FInPaint = true;
+    QPainter back(&FBackBuffer);
+    FCanvas->BindPainter(&back);
+    try {
+      Paint();
+    } catch (...) {
+      FCanvas->BindPainter(nullptr);
+      FInPaint = false;
+      throw;
+    }
+    FCanvas->BindPainter(nullptr);
+    FInPaint = false;
+  }
+  window.drawImage(area, FBackBuffer, area);
+  FSystemCaret.Draw(window, FBackBuffer);
+}
+
+// The window keeps its pixels where a paint draws nothing, so a new size keeps the old picture.
+void TColorMemo::FitBackBuffer() {
+  const QSize size = viewport()->size();
+  if (FBackBuffer.size() == size)
+    return;
+  QImage image(size, QImage::Format_RGB32);
+  image.fill(ToQColor(FColor));
+  if (!FBackBuffer.isNull()) {
+    QPainter p(&image);
+    p.drawImage(0, 0, FBackBuffer);
+  }
+  FBackBuffer = image;
+}
+
+void TColorMemo::Paint() {
+  if (Has(msFormatPending))
+    FormatLines();
+  if (Has(msScrollRangePending))
+    UpdateScrollRanges();
+  if (Has(msScrollResetPending))
+    ResetScrollPos();
+  if (FUpdateCount != 0)
+    return;
+  CalcPaintRange();
+  SaveModifyState();
+  if (OnStartPaint)
+    OnStartPaint(this);
+
+  const int offset = FScrollBars == ssHorizontal || FScrollBars == ssBoth ? HorzOffset() : 0;
+  const TRect clip = Rect(offset, 0, offset + ClientWidth(), ClientHeight());
+  QPainter* windowPainter = FCanvas->Painter();
+  if (!FPaintRect.IsEmpty()) {
+    QImage band(FPaintRect.Width(), FPaintRect.Height(), QImage::Format_RGB32);
+    {
+      QPainter bandPainter(&band);
+      FCanvas->BindPainter(&bandPainter);
+      FCanvas->FillRect(FPaintRect, FColor);
+      DrawRows(clip);
+    }
+    FCanvas->BindPainter(windowPainter);
+    const int width = std::min(FPaintRect.Width() - offset, ClientWidth());
+    if (windowPainter != nullptr && width > 0)
+      windowPainter->drawImage(QPoint(0, FPaintTop), band,
+                               QRect(offset, 0, width, FPaintRect.Height()));
+  }
+
+  if (OnEndPaint)
+    OnEndPaint(this);
+}
+
+void TColorMemo::DrawRows(const TRect& Clip) {
+  const int h = FCanvas->TextHeight("Test");
+  const bool enabled = isEnabled();
+  const bool showSelection = HasFocus() || !FHideSelection;
+  int y = FPaintFromTop ? 2 : 0;
+  for (int r = FPaintFirstRow; r <= FPaintLastRow; ++r) {
+    const std::string text = GetRowText(r);
+    int x = 2;
+    for (size_t i = 0; i < text.size(); ++i) {
+      const unsigned char ch = static_cast<unsigned char>(text[i]);
+      const int w = FCanvas->CharWidth(ch);
+      if (x + w + 2 > FPaintRect.Width())
+        break;
+      const int col = static_cast<int>(i) + 1;
+      const bool selected = IsSelected(r, col);
+      const TSymbolColor* pair = FTextColor.get();
+      if (!enabled)
+        pair = FDisableColor.get();
+      else if (selected && showSelection)
+        pair = FSelectColor.get();
+      TColor textColor = pair->TextColor();
+      TColor backColor = pair->BackColor();
+      if (OnGetSymbolColor) {
+        int line = 0;
+        int pos = 1;
+        RowColToLineChar(r, col, line, pos);
+        OnGetSymbolColor(this, ch, line, pos, selected, textColor, backColor);
+      }
+      FCanvas->DrawChar(x, y, ch, Clip, textColor, backColor);
+      x += w;
+    }
+    y += h;
+  }
+}
+
+void TColorMemo::CalcPaintRange() {
+  const int h = FCanvas->TextHeight("Test");
+  MeasureLines();
+  const int first = FScroll.VertPos - FScroll.VertMin;
+  const int last = first + FVisibleRows - 1;
+  FPaintFirstRow = first;
+  FPaintLastRow = last;
+  if (Has(msPartialPaint) && !Has(msFullRepaint)) {
+    if (FChangedRowsKnown) {
+      FPaintFirstRow = std::max(first, FFirstChangedRow);
+      FPaintLastRow = std::min(last, FLastChangedRow);
+    } else if (HasSelection()) {
+      int firstRow, lastRow, firstCol, lastCol;
+      GetOrderedSel(firstRow, lastRow, firstCol, lastCol);
+      const int lo =
+          std::min({firstRow, lastRow, FModifyState.SelStartRow, FModifyState.SelEndRow});
+      const int hi =
+          std::max({firstRow, lastRow, FModifyState.SelStartRow, FModifyState.SelEndRow});
+      FPaintFirstRow = std::max(first, lo);
+      FPaintLastRow = std::min(last, hi);
+    }
+  }
+  FPaintRect = Rect(0, 0, PaintWidth(), (FPaintLastRow - FPaintFirstRow + 1) * h);
+  FPaintFromTop = FPaintFirstRow == first;
+  if (FPaintFromTop)
+    FPaintRect.Bottom += 2;
+  FPaintToBottom = FPaintLastRow == last;
+  if (FPaintToBottom)
+    FPaintRect.Bottom = ClientHeight();
+  FPaintTop = FPaintFromTop ? 0 : 2 + (FPaintFirstRow - first) * h;
+  FChangedRowsKnown = false;
+  Exclude(msFullRepaint);
+}

@@ -1,0 +1,141 @@
+#include "Format.h"
+
+#include "Errors.h"
+
+TFormatter::TFormatter(TStrings* ALines, TCanvas* ACanvas, const TRect& ARect, int ALeftMargin,
+                       int ARightMargin)
+    : FLines(ALines), FCanvas(ACanvas), FRect(ARect), FLeftMargin(ALeftMargin),
+      FRightMargin(ARightMargin) {}
+
+const TFormatLine& TFormatter::GetLine(int Index) const {
+  if (Index < 0 || Index >= Count())
+    throw EListError(Index);
+  return FRows[static_cast<size_t>(Index)];
+}
+
+void TFormatter::Clear() {
+  FRows.clear();
+}
+
+void TFormatter::AddLine(int LineIndex, int StartPos, int EndPos) {
+  if (LineIndex < 0 || LineIndex > FLines->Count() - 1)
+    return;
+  const std::string& line = FLines->Get(LineIndex);
+  TFormatLine row{LineIndex, StartPos, EndPos, {}};
+  if (EndPos >= StartPos && !line.empty() && StartPos >= 1)
+    row.Text =
+        line.substr(static_cast<size_t>(StartPos - 1), static_cast<size_t>(EndPos - StartPos + 1));
+  FRows.push_back(std::move(row));
+}
+
+void TFormatter::Assign(const TFormatter* Source) {
+  if (Source == nullptr || Source == this)
+    return;
+  Clear();
+  FLines = Source->FLines;
+  FCanvas = Source->FCanvas;
+  FRect = Source->FRect;
+  FLeftMargin = Source->FLeftMargin;
+  FRightMargin = Source->FRightMargin;
+  FMode = Source->FMode;
+  FRows.reserve(Source->FRows.size());
+  for (const TFormatLine& row : Source->FRows)
+    AddLine(row.LineIndex, row.StartPos, row.EndPos);
+}
+
+int TFormatter::FitChars(int X, const std::string& S) const {
+  return FitRange(X, S.data(), S.data() + S.size());
+}
+
+int TFormatter::FitRange(int X, const char* First, const char* Last) const {
+  int count = 0;
+  for (const char* c = First; c != Last; ++c) {
+    const int w = FCanvas->CharWidth(static_cast<unsigned char>(*c));
+    if (X + w + FRightMargin > FRect.Right)
+      break;
+    ++count;
+    X += w;
+  }
+  return count;
+}
+
+int TFormatter::FitAtLeastOne(int X, const char* First, const char* Last) const {
+  const int n = FitRange(X, First, Last);
+  return n > 0 ? n : 1;
+}
+
+void TFormatter::FormatNoWrap(const std::string& S, int LineIndex) {
+  if (S.empty())
+    AddLine(LineIndex, 0, 0);
+  else
+    AddLine(LineIndex, 1, static_cast<int>(S.size()));
+}
+
+void TFormatter::FormatCharWrap(const std::string& S, int LineIndex) {
+  const int length = static_cast<int>(S.size());
+  int start = 1;
+  while (start <= length) {
+    const int n = FitAtLeastOne(FLeftMargin, S.data() + start - 1, S.data() + length);
+    AddLine(LineIndex, start, start + n - 1);
+    start += n;
+  }
+}
+
+// The rest of the line still to place is always a tail of S, so it is kept as an index.
+void TFormatter::FormatWordWrap(const std::string& S, int LineIndex) {
+  const size_t length = S.size();
+  int x = FLeftMargin;
+  int start = 1;
+  int end = 0;
+  size_t restPos = 0;
+  bool last = false;
+  while (!last) {
+    size_t wordPos = restPos;
+    size_t wordLen;
+    const size_t space = S.find(' ', restPos);
+    if (space != std::string::npos) {
+      wordLen = space + 1 - restPos;
+    } else {
+      wordLen = length - restPos;
+      last = true;
+    }
+    restPos += wordLen;
+    const int w = FCanvas->TextWidth(S.substr(wordPos, wordLen));
+    if (x + w + FRightMargin <= FRect.Right) {
+      end += static_cast<int>(wordLen);
+      x += w;
+      continue;
+    }
+    if (FLeftMargin + w + FRightMargin > FRect.Right) {
+      const char* first = S.data() + wordPos;
+      const char* stop = first + wordLen;
+      const size_t n = static_cast<size_t>(start > end ? FitAtLeastOne(x, first, stop)
+                                                       : FitRange(x, first, stop));
+      end += static_cast<int>(n);
+      wordPos += n;
+    }
+    AddLine(LineIndex, start, end);
+    start = end + 1;
+    x = FLeftMargin;
+    restPos = wordPos;
+    last = restPos >= length;
+  }
+  if (start <= end)
+    AddLine(LineIndex, start, end);
+}
+
+void TFormatter::Format(TFormatMode Mode) {
+  if (FLines->Count() == 0)
+    return;
+  Clear();
+  for (int i = 0; i < FLines->Count(); ++i) {
+    const std::string& s = FLines->Get(i);
+    if (s.empty() || Mode == fmNoWrap)
+      FormatNoWrap(s, i);
+    else if (Mode == fmCharWrap)
+      FormatCharWrap(s, i);
+    else if (Mode == fmWordWrap)
+      FormatWordWrap(s, i);
+  }
+  FMode = Mode;
+}

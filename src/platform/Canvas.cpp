@@ -1,0 +1,115 @@
+#include "Canvas.h"
+
+#include "CodePages.h"
+
+#include <QPainter>
+
+TCanvas::TCanvas() {
+  FFont.OnChange = [this](TObject*) { FontChanged(); };
+}
+
+TCanvas::~TCanvas() = default;
+
+void TCanvas::BindPainter(QPainter* Painter) {
+  FPainter = Painter;
+}
+
+void TCanvas::FillRect(const TRect& R, TColor Color) {
+  if (FPainter != nullptr && !R.IsEmpty())
+    FPainter->fillRect(QRect(R.Left, R.Top, R.Width(), R.Height()), ToQColor(Color));
+}
+
+void TCanvas::DrawChar(int X, int Y, unsigned char Ch, const TRect& Clip, TColor TextColor,
+                       TColor BackColor) {
+  if (FPainter == nullptr)
+    return;
+  const QRect cell(X, Y, CharWidth(Ch), TextHeight("W"));
+  const QRect clip = cell.intersected(QRect(Clip.Left, Clip.Top, Clip.Width(), Clip.Height()));
+  if (clip.isEmpty())
+    return;
+  const bool partial = clip != cell;
+  if (partial) {
+    FPainter->save();
+    FPainter->setClipRect(clip, Qt::IntersectClip);
+  }
+  FPainter->fillRect(cell, ToQColor(BackColor));
+  if (Ch != ' ') {
+    FPainter->setFont(DrawFont());
+    FPainter->setPen(ToQColor(TextColor));
+    FPainter->drawText(QPoint(X, Y + Ascent()), QString(QChar(OemCharToGlyph(Ch))));
+  }
+  if (partial)
+    FPainter->restore();
+}
+
+void TCanvas::MoveTo(int X, int Y) {
+  FPenPos = TPoint{X, Y};
+}
+
+void TCanvas::LineTo(int X, int Y) {
+  if (FPainter != nullptr) {
+    FPainter->setPen(QPen(ToQColor(FPenColor), FPenWidth));
+    FPainter->drawLine(FPenPos.X, FPenPos.Y, X, Y);
+  }
+  FPenPos = TPoint{X, Y};
+}
+
+TRect TCanvas::ClipRect() const {
+  if (FPainter == nullptr)
+    return TRect{};
+  const QRect r = FPainter->hasClipping()
+                      ? FPainter->clipBoundingRect().toAlignedRect()
+                      : QRect(0, 0, FPainter->device()->width(), FPainter->device()->height());
+  return Rect(r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
+}
+
+TQtCanvas::TQtCanvas() : FQFont(Font().ToQFont()), FMetrics(FQFont) {
+  FAdvance.fill(-1);
+}
+
+void TQtCanvas::FontChanged() {
+  FQFont = Font().ToQFont();
+  FMetrics = QFontMetrics(FQFont);
+  FAdvance.fill(-1);
+}
+
+int TQtCanvas::TextWidth(const std::string& S) {
+  return FMetrics.horizontalAdvance(OemToDisplayQString(S));
+}
+
+int TQtCanvas::CharWidth(unsigned char Ch) {
+  int& w = FAdvance[Ch];
+  if (w < 0)
+    w = FMetrics.horizontalAdvance(QChar(OemCharToGlyph(Ch)));
+  return w;
+}
+
+int TQtCanvas::TextHeight(const std::string&) {
+  return FMetrics.height();
+}
+
+TFixedPitchCanvas::TFixedPitchCanvas(int CellWidth, int CellHeight)
+    : FCellWidth(CellWidth), FCellHeight(CellHeight) {}
+
+int TFixedPitchCanvas::TextWidth(const std::string& S) {
+  return static_cast<int>(S.size()) * FCellWidth;
+}
+
+int TFixedPitchCanvas::CharWidth(unsigned char) {
+  return FCellWidth;
+}
+
+int TFixedPitchCanvas::TextHeight(const std::string&) {
+  return FCellHeight;
+}
+
+QFont TFixedPitchCanvas::DrawFont() const {
+  QFont f(QStringLiteral("Monospace"));
+  f.setStyleHint(QFont::TypeWriter);
+  f.setPixelSize(FCellHeight - 4);
+  return f;
+}
+
+int TFixedPitchCanvas::Ascent() const {
+  return FCellHeight - 4;
+}

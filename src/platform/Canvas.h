@@ -1,0 +1,99 @@
+#pragma once
+// The drawing and measuring surface of the memo and the document window. Text bytes are OEM
+// radiogram bytes, shown as an OEM screen font shows them.
+#include "Color.h"
+#include "Font.h"
+#include "Types.h"
+
+#include <QFont>
+#include <QFontMetrics>
+
+#include <array>
+#include <memory>
+#include <string>
+
+class QPainter;
+
+class TCanvas : public TObject {
+public:
+  TCanvas();
+  ~TCanvas() override;
+  TCanvas(const TCanvas&) = delete;
+  TCanvas& operator=(const TCanvas&) = delete;
+
+  // The font everything is measured and drawn in; a change re-measures.
+  TFont& Font() { return FFont; }
+  const TFont& Font() const { return FFont; }
+
+  // Width of a string measured as one string, and of a one-character string.
+  virtual int TextWidth(const std::string& S) = 0;
+  virtual int CharWidth(unsigned char Ch) = 0;
+  virtual int TextHeight(const std::string& S) = 0;
+
+  // Drawing goes to the painter the canvas is bound to; without one nothing is drawn.
+  void BindPainter(QPainter* Painter);
+  QPainter* Painter() const { return FPainter; }
+  void FillRect(const TRect& R, TColor Color);
+  // One character as an opaque cell of its advance width and the font's height, clipped to Clip.
+  void DrawChar(int X, int Y, unsigned char Ch, const TRect& Clip, TColor TextColor,
+                TColor BackColor);
+  TColor PenColor() const { return FPenColor; }
+  void SetPenColor(TColor Color) { FPenColor = Color; }
+  int PenWidth() const { return FPenWidth; }
+  void SetPenWidth(int Width) { FPenWidth = Width; }
+  void MoveTo(int X, int Y);
+  void LineTo(int X, int Y);
+  // The painter's clip rectangle; empty when the canvas is not bound.
+  TRect ClipRect() const;
+
+protected:
+  virtual void FontChanged() = 0;
+  // The font glyphs are drawn with.
+  virtual QFont DrawFont() const = 0;
+  virtual int Ascent() const = 0;
+
+private:
+  TFont FFont;
+  QPainter* FPainter = nullptr;
+  TColor FPenColor = clBlack;
+  int FPenWidth = 1;
+  TPoint FPenPos;
+};
+
+// Measures with the font as Qt draws it. Advances of single characters are cached per font, since
+// the memo measures every character of every row on each relayout.
+class TQtCanvas : public TCanvas {
+public:
+  TQtCanvas();
+  int TextWidth(const std::string& S) override;
+  int CharWidth(unsigned char Ch) override;
+  int TextHeight(const std::string& S) override;
+
+protected:
+  void FontChanged() override;
+  QFont DrawFont() const override { return FQFont; }
+  int Ascent() const override { return FMetrics.ascent(); }
+
+private:
+  QFont FQFont;
+  QFontMetrics FMetrics;
+  std::array<int, 256> FAdvance{};
+};
+
+// Every character is CellWidth x CellHeight pixels whatever the font: pixel positions are exact.
+class TFixedPitchCanvas : public TCanvas {
+public:
+  explicit TFixedPitchCanvas(int CellWidth = 8, int CellHeight = 16);
+  int TextWidth(const std::string& S) override;
+  int CharWidth(unsigned char Ch) override;
+  int TextHeight(const std::string& S) override;
+
+protected:
+  void FontChanged() override {}
+  QFont DrawFont() const override;
+  int Ascent() const override;
+
+private:
+  int FCellWidth;
+  int FCellHeight;
+};
