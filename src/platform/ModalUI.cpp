@@ -11,7 +11,9 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPixmap>
@@ -62,6 +64,22 @@ bool RunFileDialog(QWidget* Parent, const TFileDialogOptions& Options, bool Save
   return true;
 }
 
+// Qt's font dialog takes the first style of a family whose regular style is not called
+// "Normal" or "Regular" (DejaVu's "Book"): name the style, so that OK keeps the font as it was.
+void NameStyle(QFont& Font) {
+  const QString family = QFontInfo(Font).family();
+  for (const QString& style : QFontDatabase::styles(family)) {
+    const QFont candidate = QFontDatabase::font(family, style, 12);
+    // Oblique counts as italic, as it does for TFont.
+    if (candidate.bold() == Font.bold() &&
+        (candidate.style() != QFont::StyleNormal) == Font.italic()) {
+      Font.setFamily(family);
+      Font.setStyleName(style);
+      return;
+    }
+  }
+}
+
 QIcon Swatch(TColor Color) {
   QPixmap pixmap(16, 16);
   pixmap.fill(ToQColor(Color));
@@ -83,6 +101,7 @@ public:
   bool FontDialog(QWidget* Parent, TFont& Font) override {
     QFont initial = Font.ToQFont();
     initial.setPointSize(Font.Size() > 0 ? Font.Size() : 1);
+    NameStyle(initial);
     QFontDialog dialog(initial, Parent);
     dialog.setOption(QFontDialog::DontUseNativeDialog);
     // Qt's font dialog has no colour: the effects part gets a colour button of ours.

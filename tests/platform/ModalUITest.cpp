@@ -1,11 +1,17 @@
 #include "ModalUI.h"
 #include "Application.h"
+#include "CodePages.h"
 #include "Errors.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QColorDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QFontDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 
@@ -191,6 +197,82 @@ TEST(RealModalUITest, ShowModalReturnsWhenThePlainWindowCloses) {
   EXPECT_TRUE(wasModal);
   EXPECT_FALSE(window.isVisible());
   EXPECT_EQ(window.windowModality(), Qt::NonModal);
+}
+
+TEST(RealModalUITest, SaveDialogStartsInTheFolderWithTheFiltersAndAddsTheExtension) {
+  QTemporaryDir dir;
+  TFileDialogOptions options;
+  options.Title = "\xD1\xEE\xF5\xF0\xE0\xED\xE8\xF2\xFC";
+  options.InitialDir = QStringToAnsi(dir.path());
+  options.Filter = "Radiograms|*.txt|All files|*.*";
+  options.DefaultExt = "txt";
+  QStringList filters;
+  QString folder;
+  QString title;
+  WhenModal([&](QWidget* modal) {
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    if (!dialog) {
+      modal->close();
+      return;
+    }
+    filters = dialog->nameFilters();
+    folder = dialog->directory().absolutePath();
+    title = dialog->windowTitle();
+    dialog->selectFile(QStringLiteral("new"));
+    static_cast<QDialog*>(dialog)->accept();
+  });
+  std::string name;
+  ASSERT_TRUE(ModalUI().SaveFileDialog(nullptr, options, name));
+  EXPECT_EQ(name, QStringToAnsi(dir.filePath(QStringLiteral("new.txt"))));
+  EXPECT_EQ(filters,
+            (QStringList{QStringLiteral("Radiograms (*.txt)"), QStringLiteral("All files (*)")}));
+  EXPECT_EQ(folder, QDir(dir.path()).absolutePath());
+  EXPECT_EQ(title, QString::fromUtf8("Сохранить"));
+
+  WhenModal([](QWidget* modal) { modal->close(); });
+  name = "kept";
+  EXPECT_FALSE(ModalUI().OpenFileDialog(nullptr, options, name));
+  EXPECT_EQ(name, "kept");
+}
+
+// The font dialog's colour button stands in for the effects part of the original dialog.
+TEST(RealModalUITest, FontDialogEditsFaceSizeStyleAndColour) {
+  TFont font;
+  font.SetName("DejaVu Sans Mono");
+  font.SetSize(12);
+  bool regular = false;
+  WhenModal([&](QWidget* modal) {
+    auto* dialog = qobject_cast<QFontDialog*>(modal);
+    QAbstractButton* colour =
+        dialog ? ButtonCaptioned(dialog, QString::fromUtf8("Цвет...")) : nullptr;
+    if (!colour) {
+      modal->close();
+      return;
+    }
+    // Opened on a regular font, the dialog shows it regular.
+    regular = !dialog->currentFont().bold() && !dialog->currentFont().italic();
+    QFont chosen = dialog->currentFont();
+    chosen.setStyleName(QStringLiteral("Bold"));
+    chosen.setPointSize(15);
+    dialog->setCurrentFont(chosen);
+    WhenModal([](QWidget* inner) {
+      if (auto* colours = qobject_cast<QColorDialog*>(inner)) {
+        colours->setCurrentColor(QColor(0x11, 0x22, 0x33));
+        colours->accept();
+      } else {
+        inner->close();
+      }
+    });
+    colour->click();
+    dialog->accept();
+  });
+  ASSERT_TRUE(ModalUI().FontDialog(nullptr, font));
+  EXPECT_TRUE(regular);
+  EXPECT_EQ(font.Name(), "DejaVu Sans Mono");
+  EXPECT_EQ(font.Size(), 15);
+  EXPECT_EQ(font.Height(), 20);
+  EXPECT_EQ(font.Style(), static_cast<TFontStyles>(fsBold));
+  EXPECT_EQ(font.Color(), 0x332211);
 }
 
 } // namespace
