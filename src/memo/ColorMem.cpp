@@ -161,6 +161,10 @@ void TColorMemo::UpdateChanges() {
   if (FCaret)
     FCaret->Show();
   Exclude(msPartialPaint);
+  // A window that cannot paint (hidden, minimised, no size) must still report the change, or
+  // its owner would not know the text is modified.
+  if (TextChanged())
+    SaveModifyState();
 }
 
 bool TColorMemo::IsModified() const {

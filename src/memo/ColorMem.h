@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 
+class QMenu;
 class QScrollBar;
 
 enum TMemoStateFlag : unsigned {
@@ -97,6 +98,10 @@ struct TUndoRecord {
   TMemoScroll Scroll;
 };
 
+// The owner's key events, which run before the memo's own handling; a key set to 0 does nothing.
+using TKeyEvent = std::function<void(TObject* Sender, int& Key, TShiftState Shift)>;
+using TKeyPressEvent = std::function<void(TObject* Sender, char& Key)>;
+
 // Row is the 0-based logical line, Col the 1-based position in it.
 using TMemoColorEvent = std::function<void(TObject* Sender, unsigned char Ch, int Row, int Col,
                                            bool Selected, TColor& TextColor, TColor& BkColor)>;
@@ -153,6 +158,11 @@ public:
   TNotifyEvent OnEndPaint;
   TNotifyEvent AfterEnter;
   TNotifyEvent AfterExit;
+  TKeyEvent OnKeyDown;
+  TKeyEvent OnKeyUp;
+  TKeyPressEvent OnKeyPress;
+  // The owner's context menu; without one the memo shows its own.
+  QMenu* PopupMenu = nullptr;
 
   // Public operations.
   void Undo();
@@ -200,6 +210,9 @@ public:
   TRect PaintRect() const { return FPaintRect; }
   bool PaintFromTop() const { return FPaintFromTop; }
   bool PaintToBottom() const { return FPaintToBottom; }
+
+  // Repaints the whole client area at once.
+  void RepaintNow();
 
   // Shared with the editing, keyboard, mouse and caret-movement code.
   void BeginUpdate();
@@ -275,8 +288,6 @@ protected:
   void SelectColorChanged(TObject* Sender);
   void DisableColorChanged(TObject* Sender);
   std::unique_ptr<TFormatter> NewFormatter();
-  // Repaints the whole client area at once.
-  void RepaintNow();
   TRect ClientRect() const;
   int ClientWidth() const;
   int ClientHeight() const;
@@ -348,6 +359,8 @@ private:
   void SetBarRangePage(Qt::Orientation Orientation, int Min, int Max, int Page);
   void SetBarRange(Qt::Orientation Orientation, int Min, int Max);
   void SetBarPos(Qt::Orientation Orientation, int Pos);
+  void FollowClientSize();
+  void RelayoutKeepingCaret();
   void ApplyVertical();
   void ApplyHorizontal();
   void DrawRows(const TRect& Clip);
@@ -359,7 +372,7 @@ private:
   bool FCtl3D = true;
   bool FDestroying = false;
   bool FInPaint = false;
-  bool FSettingBars = false;
+  bool FFollowingClientSize = false;
   TDrawnCaret FSystemCaret;
   // What the window shows, so that the caret can be drawn and taken away without a repaint.
   QImage FBackBuffer;

@@ -145,9 +145,30 @@ void TColorMemo::UpdateScrollRanges() {
   ApplyScrollPos();
 
   if (ClientRect() != before) {
+    FollowClientSize();
     Include(msFullRepaint);
     RepaintNow();
   }
+}
+
+// A bar that came or went changed the client area: the rows and the scroll metrics must follow
+// its width, or rows run under the bar and the end of the widest line is out of reach. The bars
+// depend on the width in one direction only, so a few rounds settle them.
+void TColorMemo::FollowClientSize() {
+  if (FFollowingClientSize)
+    return;
+  FFollowingClientSize = true;
+  try {
+    TRect measured;
+    for (int round = 0; round < 3 && ClientRect() != measured; ++round) {
+      measured = ClientRect();
+      RelayoutKeepingCaret();
+    }
+  } catch (...) {
+    FFollowingClientSize = false;
+    throw;
+  }
+  FFollowingClientSize = false;
 }
 
 void TColorMemo::ApplyScrollPos() {

@@ -73,10 +73,8 @@ void TColorMemo::SetBarRangePage(Qt::Orientation Orientation, int Min, int Max, 
   QScrollBar* bar = Bar(Orientation);
   const int top = std::max(Min, Max - Page + 1);
   const bool show = top > Min;
-  FSettingBars = true;
   bar->setRange(Min, top);
   bar->setPageStep(std::max(Page, 1));
-  FSettingBars = false;
   const Qt::ScrollBarPolicy policy = show ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
   if (Orientation == Qt::Vertical)
     setVerticalScrollBarPolicy(policy);
@@ -86,9 +84,7 @@ void TColorMemo::SetBarRangePage(Qt::Orientation Orientation, int Min, int Max, 
 
 void TColorMemo::SetBarRange(Qt::Orientation Orientation, int Min, int Max) {
   QScrollBar* bar = Bar(Orientation);
-  FSettingBars = true;
   bar->setRange(Min, Max);
-  FSettingBars = false;
   const Qt::ScrollBarPolicy policy = Max > Min ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
   if (Orientation == Qt::Vertical)
     setVerticalScrollBarPolicy(policy);
@@ -97,9 +93,7 @@ void TColorMemo::SetBarRange(Qt::Orientation Orientation, int Min, int Max) {
 }
 
 void TColorMemo::SetBarPos(Qt::Orientation Orientation, int Pos) {
-  FSettingBars = true;
   Bar(Orientation)->setValue(Pos);
-  FSettingBars = false;
 }
 
 void TColorMemo::ApplyVertical() {
@@ -247,8 +241,11 @@ void TColorMemo::SetScrollBars(TScrollStyle Value) {
 
 // A resize or move of the memo itself; the viewport resizing because a bar came or went is not.
 void TColorMemo::WMWindowPosChanged() {
-  if (FDestroying)
-    return;
+  if (!FDestroying)
+    RelayoutKeepingCaret();
+}
+
+void TColorMemo::RelayoutKeepingCaret() {
   int line = 0;
   int pos = 1;
   RowColToLineChar(FCaretRow, FCaretCol, line, pos);

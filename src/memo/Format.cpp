@@ -2,6 +2,8 @@
 
 #include "Errors.h"
 
+#include <algorithm>
+
 TFormatter::TFormatter(TStrings* ALines, TCanvas* ACanvas, const TRect& ARect, int ALeftMargin,
                        int ARightMargin)
     : FLines(ALines), FCanvas(ACanvas), FRect(ARect), FLeftMargin(ALeftMargin),
@@ -22,9 +24,11 @@ void TFormatter::AddLine(int LineIndex, int StartPos, int EndPos) {
     return;
   const std::string& line = FLines->Get(LineIndex);
   TFormatLine row{LineIndex, StartPos, EndPos, {}};
-  if (EndPos >= StartPos && !line.empty() && StartPos >= 1)
-    row.Text =
-        line.substr(static_cast<size_t>(StartPos - 1), static_cast<size_t>(EndPos - StartPos + 1));
+  // A copy of a layout older than its lines may name positions the line no longer has.
+  const int first = std::max(StartPos, 1);
+  const int last = std::min(EndPos, static_cast<int>(line.size()));
+  if (last >= first)
+    row.Text = line.substr(static_cast<size_t>(first - 1), static_cast<size_t>(last - first + 1));
   FRows.push_back(std::move(row));
 }
 

@@ -1,0 +1,175 @@
+// Scrolling: ranges, clamping, the horizontal offset and the standard bars.
+#include "MemoTestSupport.h"
+
+#include <QScrollBar>
+
+namespace {
+
+std::string ManyLines(int Count, int Width = 3) {
+  std::string text;
+  for (int i = 0; i < Count; ++i)
+    text += std::string(static_cast<size_t>(Width), static_cast<char>('a' + i % 26)) + "\r\n";
+  return text;
+}
+
+class ScrollTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    memo.SetScrollBars(ssVertical);
+    memo.SetClient(200, 4 + 10 * 16);
+    memo.ShowAndPaint();
+  }
+  TTestMemo memo;
+};
+
+TEST_F(ScrollTest, VerticalRangeAndBar) {
+  memo.SetText(ManyLines(30));
+  memo.viewport()->repaint();
+  EXPECT_EQ(memo.PageRows(), 10);
+  EXPECT_EQ(memo.Scroll().VertMax, 21);
+  QScrollBar* bar = memo.verticalScrollBar();
+  EXPECT_TRUE(bar->isVisible());
+  EXPECT_EQ(bar->minimum(), 1);
+  EXPECT_EQ(bar->maximum(), 21);
+  EXPECT_EQ(bar->pageStep(), 10);
+  EXPECT_FALSE(memo.horizontalScrollBar()->isVisible());
+  memo.VScrollTo(100);
+  EXPECT_EQ(memo.Scroll().VertPos, 21);
+  EXPECT_EQ(bar->value(), 21);
+  EXPECT_EQ(memo.TopRow(), 20);
+  memo.VScrollTo(-3);
+  EXPECT_EQ(memo.Scroll().VertPos, 1);
+}
+
+TEST_F(ScrollTest, FewRowsGiveNoRangeAndNoBar) {
+  memo.SetText(ManyLines(4));
+  memo.viewport()->repaint();
+  EXPECT_EQ(memo.Scroll().VertMax, 1);
+  memo.VScrollTo(3);
+  EXPECT_EQ(memo.Scroll().VertPos, 1);
+  EXPECT_FALSE(memo.verticalScrollBar()->isVisible());
+}
+
+TEST_F(ScrollTest, PageAreaClickMovesThreeRowsAndLineArrowsOne) {
+  memo.SetText(ManyLines(30));
+  memo.viewport()->repaint();
+  QScrollBar* bar = memo.verticalScrollBar();
+  bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+  EXPECT_EQ(memo.Scroll().VertPos, 4);
+  EXPECT_EQ(bar->value(), 4);
+  bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  EXPECT_EQ(memo.Scroll().VertPos, 5);
+  bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+  bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+  EXPECT_EQ(memo.Scroll().VertPos, 1);
+  EXPECT_EQ(bar->value(), 1);
+}
+
+TEST_F(ScrollTest, ThumbCountsOnlyWhenReleased) {
+  memo.SetText(ManyLines(30));
+  memo.viewport()->repaint();
+  QScrollBar* bar = memo.verticalScrollBar();
+  bar->setSliderDown(true);
+  bar->setSliderPosition(12);
+  EXPECT_EQ(memo.Scroll().VertPos, 1);
+  bar->setSliderDown(false);
+  EXPECT_EQ(memo.Scroll().VertPos, 12);
+  EXPECT_EQ(bar->value(), 12);
+}
+
+// Positions past 32767 are reached: the scroll messages carry 32 bits.
+TEST_F(ScrollTest, RowsPastSixteenBitsAreReachable) {
+  memo.SetText(ManyLines(40000, 1));
+  memo.viewport()->repaint();
+  memo.VScrollTo(35000);
+  EXPECT_EQ(memo.Scroll().VertPos, 35000);
+  EXPECT_EQ(memo.TopRow(), 34999);
+  memo.WMVScroll(SB_LINEDOWN, 0);
+  EXPECT_EQ(memo.verticalScrollBar()->value(), 35001);
+}
+
+TEST_F(ScrollTest, GrowingTheWindowPullsThePositionBack) {
+  memo.SetText(ManyLines(30));
+  memo.viewport()->repaint();
+  memo.VScrollTo(21);
+  memo.SetClient(200, 4 + 25 * 16);
+  EXPECT_EQ(memo.Scroll().VertMax, 6);
+  EXPECT_EQ(memo.Scroll().VertPos, 6);
+}
+
+TEST_F(ScrollTest, HorizontalMetricsAndOffset) {
+  memo.SetScrollBars(ssBoth);
+  memo.SetClient(84, 4 + 10 * 16);
+  memo.SetText(std::string(200, 'x') + "\r\nshort");
+  memo.viewport()->repaint();
+  const int client = memo.viewport()->width();
+  ASSERT_EQ(client, 84);
+  EXPECT_EQ(memo.Formatter()->Count(), 2) << "no wrapping with a horizontal bar";
+  EXPECT_EQ(memo.TextWidth(), 1600);
+  EXPECT_EQ(memo.HorzPageChars(), 10);
+  EXPECT_EQ(memo.HorzRange(), 190);
+  EXPECT_DOUBLE_EQ(memo.HorzStep(), (1600.0 - 84) / 190);
+  EXPECT_EQ(memo.Scroll().HorzMax, 192);
+  EXPECT_EQ(memo.horizontalScrollBar()->maximum(), 191);
+  EXPECT_EQ(memo.HorzOffset(), 0);
+  memo.HScrollTo(11);
+  EXPECT_EQ(memo.HorzOffset(), static_cast<int>(10 * memo.HorzStep() + 0.5));
+  memo.HScrollTo(191);
+  EXPECT_EQ(memo.HorzOffset(), 1600 - 84);
+  memo.HScrollTo(500);
+  EXPECT_EQ(memo.Scroll().HorzPos, 192);
+  EXPECT_EQ(memo.HorzOffset(), 1605 - 84) << "limited by the paint width";
+}
+
+TEST_F(ScrollTest, NoOffsetWhenTheWidestLineFits) {
+  memo.SetScrollBars(ssBoth);
+  memo.SetClient(84, 4 + 10 * 16);
+  memo.SetText("abcdefghij"); // 80 pixels
+  memo.viewport()->repaint();
+  EXPECT_EQ(memo.Scroll().HorzMax, 1);
+  EXPECT_EQ(memo.HorzOffset(), 0);
+  memo.SetText(std::string(11, 'w')); // 88 pixels
+  memo.SetClient(88, 4 + 10 * 16);
+  memo.viewport()->repaint();
+  EXPECT_EQ(memo.TextWidth(), 88);
+  EXPECT_EQ(memo.HorzOffset(), 0) << "a text width equal to the client width";
+}
+
+TEST_F(ScrollTest, ScrollBarsStyleChoosesWrapping) {
+  memo.SetText(std::string(200, 'x'));
+  memo.viewport()->repaint();
+  EXPECT_GT(memo.Formatter()->Count(), 1);
+  memo.SetScrollBars(ssBoth);
+  EXPECT_EQ(memo.Formatter()->Count(), 1);
+  memo.SetWordWrap(false);
+  EXPECT_EQ(memo.Formatter()->Count(), 1);
+  EXPECT_TRUE(memo.horizontalScrollBar()->isVisible());
+  memo.SetScrollBars(ssNone);
+  EXPECT_GT(memo.Formatter()->Count(), 1) << "character wrap";
+  EXPECT_FALSE(memo.horizontalScrollBar()->isVisible());
+  EXPECT_FALSE(memo.verticalScrollBar()->isVisible());
+}
+
+TEST_F(ScrollTest, CaretIntoViewAndRowEnd) {
+  memo.SetScrollBars(ssBoth);
+  memo.SetClient(84, 4 + 10 * 16);
+  std::string text = std::string(100, 'x') + "\r\n" + ManyLines(30);
+  memo.SetText(text);
+  memo.viewport()->repaint();
+  memo.MoveCaret(10, 1, false);
+  memo.ScrollCaretIntoView();
+  EXPECT_EQ(memo.TopRow(), 10);
+  memo.MoveCaret(0, 60, false);
+  memo.ScrollCaretIntoView();
+  EXPECT_EQ(memo.TopRow(), 0);
+  EXPECT_TRUE(memo.IsCaretXVisible());
+  memo.ScrollToLeft();
+  EXPECT_EQ(memo.Scroll().HorzPos, 1);
+  memo.ScrollToRowEnd();
+  EXPECT_GE(memo.HorzOffset() + memo.viewport()->width(), 100 * 8 + 4);
+  const int pos = memo.Scroll().HorzPos;
+  memo.HScrollTo(pos - 1);
+  EXPECT_LT(memo.HorzOffset() + memo.viewport()->width(), 100 * 8 + 4) << "the first such place";
+}
+
+} // namespace
