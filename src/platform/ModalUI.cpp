@@ -109,7 +109,7 @@ public:
     if (auto* buttons = dialog.findChild<QDialogButtonBox*>()) {
       auto* colorButton = new QPushButton(Swatch(color), QStringLiteral("Цвет..."));
       buttons->addButton(colorButton, QDialogButtonBox::ActionRole);
-      QObject::connect(colorButton, &QPushButton::clicked, &dialog, [&] {
+      QObject::connect(colorButton, &QPushButton::clicked, &dialog, [&color, &dialog, colorButton] {
         const QColor chosen = QColorDialog::getColor(ToQColor(color), &dialog);
         if (chosen.isValid()) {
           color = FromQColor(chosen);
