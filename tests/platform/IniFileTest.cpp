@@ -361,4 +361,14 @@ TEST_F(IniFileTest, PathsThatCannotHoldAFileRaiseWithTheFullPath) {
   QDir::setCurrent(previous);
 }
 
+// Paths are ANSI bytes; on disk the name is the same Cyrillic text.
+TEST_F(IniFileTest, PathsAreAnsiText) {
+  const std::string folder = Dir.path().toStdString();
+  const std::string name = folder + "/\xCD\xE0\xF1\xF2\xF0\xEE\xE9\xEA\xE8.ini";
+  TIniFile ini(name);
+  ini.WriteString("Paths", "InitialDir", "x");
+  EXPECT_TRUE(QFile::exists(Dir.filePath(QString::fromUtf8("Настройки.ini"))));
+  EXPECT_EQ(ini.ReadString("Paths", "InitialDir", ""), "x");
+}
+
 } // namespace
