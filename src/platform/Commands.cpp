@@ -17,8 +17,15 @@ void TAction::Update() {
 }
 
 void TAction::Execute() {
-  if (OnExecute)
-    Application().Run(OnExecute, qobject_cast<QWidget*>(parent()));
+  // As for the user, whose menu and toolbar offer only enabled commands, the state is brought up
+  // to date first and a disabled command does not run.
+  Application().Run(
+      [this] {
+        Update();
+        if (isEnabled() && OnExecute)
+          OnExecute();
+      },
+      qobject_cast<QWidget*>(parent()));
 }
 
 TActionList::TActionList(QObject* Parent) : QObject(Parent) {

@@ -21,7 +21,8 @@ public:
 
   // Runs OnUpdate now (also used outside idle time where a state must follow at once).
   void Update();
-  // Runs OnExecute as a user's choice of the command would.
+  // Runs OnExecute as a user's choice of the command would: after OnUpdate, and only when the
+  // command is enabled.
   void Execute();
 };
 

@@ -40,6 +40,12 @@ TEST(ActionTest, TriggeringRunsTheCommandAndShowsItsError) {
   ASSERT_EQ(script.CountOf("error"), 2);
   EXPECT_EQ(script.Calls[0].Title, Application().Title);
   EXPECT_EQ(script.Calls[0].Text, "'abc' is not a valid integer value");
+
+  // A command its update handler disables does not run.
+  action->OnUpdate = [](TAction* Sender) { Sender->setEnabled(false); };
+  action->Execute();
+  EXPECT_EQ(runs, 2);
+  EXPECT_FALSE(action->isEnabled());
   SetModalUI(nullptr);
 }
 
