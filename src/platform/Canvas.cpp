@@ -5,13 +5,19 @@
 #include <QPainter>
 
 TCanvas::TCanvas() {
-  FFont.OnChange = [this](TObject*) { FontChanged(); };
+  FFont.OnChange = [this](TObject*) {
+    FontChanged();
+    if (FPainter != nullptr)
+      FPainter->setFont(DrawFont());
+  };
 }
 
 TCanvas::~TCanvas() = default;
 
 void TCanvas::BindPainter(QPainter* Painter) {
   FPainter = Painter;
+  if (FPainter != nullptr)
+    FPainter->setFont(DrawFont());
 }
 
 void TCanvas::FillRect(const TRect& R, TColor Color) {
@@ -34,7 +40,6 @@ void TCanvas::DrawChar(int X, int Y, unsigned char Ch, const TRect& Clip, TColor
   }
   FPainter->fillRect(cell, ToQColor(BackColor));
   if (Ch != ' ') {
-    FPainter->setFont(DrawFont());
     FPainter->setPen(ToQColor(TextColor));
     FPainter->drawText(QPoint(X, Y + Ascent()), QString(QChar(OemCharToGlyph(Ch))));
   }

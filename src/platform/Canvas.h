@@ -47,6 +47,7 @@ public:
   TRect ClipRect() const;
 
 protected:
+  // Subclasses re-measure here; a bound painter takes the new font.
   virtual void FontChanged() = 0;
   // The font glyphs are drawn with.
   virtual QFont DrawFont() const = 0;

@@ -135,6 +135,20 @@ TEST_F(ScrollTest, NoOffsetWhenTheWidestLineFits) {
   EXPECT_EQ(memo.HorzOffset(), 0) << "a text width equal to the client width";
 }
 
+// The vertical bar that appears narrows the client area; the rows follow, none runs under it.
+TEST_F(ScrollTest, RowsFollowTheWidthLeftByANewBar) {
+  memo.SetScrollBars(ssVertical);
+  memo.SetClient(84 + 40, 4 + 4 * 16);
+  memo.SetText(std::string(70, 'x'));
+  memo.viewport()->repaint();
+  ASSERT_TRUE(memo.verticalScrollBar()->isVisible());
+  const int client = memo.viewport()->width();
+  ASSERT_LT(client, 84 + 40);
+  const int perRow = (client - 4) / 8;
+  EXPECT_EQ(static_cast<int>(memo.GetRowText(0).size()), perRow);
+  EXPECT_EQ(memo.Scroll().VertMax, (70 + perRow - 1) / perRow - 4 + 1);
+}
+
 TEST_F(ScrollTest, ScrollBarsStyleChoosesWrapping) {
   memo.SetText(std::string(200, 'x'));
   memo.viewport()->repaint();
