@@ -149,6 +149,22 @@ TEST_F(ScrollTest, RowsFollowTheWidthLeftByANewBar) {
   EXPECT_EQ(memo.Scroll().VertMax, (70 + perRow - 1) / perRow - 4 + 1);
 }
 
+TEST_F(ScrollTest, WordWrapChangePutsBothPositionsBackToOne) {
+  memo.SetText(ManyLines(30, 30));
+  memo.viewport()->repaint();
+  memo.VScrollTo(12);
+  memo.MoveCaret(12, 4, false);
+  int line = -1, pos = -1;
+  memo.RowColToLineChar(memo.CaretRow(), memo.CaretCol(), line, pos);
+  memo.SetWordWrap(false);
+  EXPECT_EQ(memo.Scroll().VertPos, 1);
+  EXPECT_EQ(memo.Scroll().HorzPos, 1);
+  int l = -1, p = -1;
+  memo.RowColToLineChar(memo.CaretRow(), memo.CaretCol(), l, p);
+  EXPECT_EQ(l, line);
+  EXPECT_EQ(p, pos);
+}
+
 TEST_F(ScrollTest, ScrollBarsStyleChoosesWrapping) {
   memo.SetText(std::string(200, 'x'));
   memo.viewport()->repaint();

@@ -40,6 +40,17 @@ TEST(MemoCreate, NewMemoState) {
   EXPECT_EQ(memo.GetRowText(0), "");
 }
 
+TEST(MemoCreate, BorderStyleAndThreeDimensionalLook) {
+  TColorMemo memo;
+  EXPECT_EQ(memo.frameShape(), QFrame::StyledPanel) << "a sunken client edge";
+  memo.SetCtl3D(false);
+  EXPECT_EQ(memo.frameShape(), QFrame::Box);
+  memo.SetBorderStyle(bsNone);
+  EXPECT_EQ(memo.frameShape(), QFrame::NoFrame);
+  memo.SetCtl3D(true);
+  EXPECT_EQ(memo.frameShape(), QFrame::NoFrame);
+}
+
 TEST(MemoCreate, LoadedFiresOnChangeEvenWhenEmpty) {
   TColorMemo memo;
   int changes = 0;
