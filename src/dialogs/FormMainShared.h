@@ -57,6 +57,9 @@ public:
   // their fonts.
   std::function<void()> ApplyOptionsToWindows;
 
+  // Re-evaluates the Windows menu's visibility at once (a document window became active).
+  virtual void UpdateWindowsMenu() {}
+
 private:
   std::map<std::string, std::string> FOtherTexts;
 };

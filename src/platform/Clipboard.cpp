@@ -24,12 +24,13 @@ class TQtClipboard : public TClipboard {
 public:
   TQtClipboard() {
     QClipboard* clipboard = SystemClipboard();
-    FHasText = OffersText(clipboard);
+    Remember(clipboard);
     QObject::connect(clipboard, &QClipboard::dataChanged, clipboard,
-                     [this, clipboard] { FHasText = OffersText(clipboard); });
+                     [this, clipboard] { Remember(clipboard); });
   }
 
   bool HasText() const override { return FHasText; }
+  bool TextIsNotEmpty() const override { return FTextIsNotEmpty; }
 
   std::string GetAsText() override { return QStringToAnsi(SystemClipboard()->text()); }
 
@@ -38,6 +39,7 @@ public:
     data->setText(AnsiToQString(Text));
     SystemClipboard()->setMimeData(data);
     FHasText = true;
+    FTextIsNotEmpty = !Text.empty();
   }
 
 private:
@@ -46,7 +48,13 @@ private:
     return data && data->hasText();
   }
 
+  void Remember(const QClipboard* Clipboard) {
+    FHasText = OffersText(Clipboard);
+    FTextIsNotEmpty = FHasText && !Clipboard->text().isEmpty();
+  }
+
   bool FHasText = false;
+  bool FTextIsNotEmpty = false;
 };
 
 TClipboard* gReplacement = nullptr;

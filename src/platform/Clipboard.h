@@ -9,6 +9,8 @@ public:
   virtual ~TClipboard() = default;
   // Whether the clipboard offers text (an empty text counts as text).
   virtual bool HasText() const = 0;
+  // Whether that text is not empty; known without reading the clipboard again.
+  virtual bool TextIsNotEmpty() const = 0;
   // The text as ANSI bytes; empty when there is none. Raises EClipboardException when the
   // clipboard cannot be opened.
   virtual std::string GetAsText() = 0;
@@ -25,6 +27,7 @@ void SetClipboard(TClipboard* Replacement);
 class TMemoryClipboard : public TClipboard {
 public:
   bool HasText() const override { return FHasText; }
+  bool TextIsNotEmpty() const override { return FHasText && !FText.empty(); }
   std::string GetAsText() override;
   void SetAsText(const std::string& Text) override;
   // Puts something that is not text (a picture) on the clipboard.

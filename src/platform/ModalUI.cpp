@@ -3,6 +3,9 @@
 #include "CodePages.h"
 
 #include <QAbstractButton>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QApplication>
 #include <QColorDialog>
 #include <QDialog>
@@ -46,6 +49,23 @@ QStringList QtNameFilters(const std::string& Filter) {
 }
 
 namespace {
+
+// The error box copies its message with Ctrl+C, as the desktop's message boxes do, so a user can
+// paste an error into a report.
+class TErrorMessageBox : public QMessageBox {
+public:
+  TErrorMessageBox(const QString& Title, const QString& Text, QWidget* Parent)
+      : QMessageBox(QMessageBox::Critical, Title, Text, QMessageBox::Ok, Parent) {}
+
+protected:
+  void keyPressEvent(QKeyEvent* Event) override {
+    if (Event->matches(QKeySequence::Copy)) {
+      QGuiApplication::clipboard()->setText(text());
+      return;
+    }
+    QMessageBox::keyPressEvent(Event);
+  }
+};
 
 bool RunFileDialog(QWidget* Parent, const TFileDialogOptions& Options, bool Save,
                    std::string& FileName) {
@@ -158,8 +178,7 @@ public:
   }
 
   void ErrorBox(QWidget* Parent, const std::string& Title, const std::string& Text) override {
-    QMessageBox box(QMessageBox::Critical, AnsiToQString(Title), AnsiToQString(Text),
-                    QMessageBox::Ok, Parent);
+    TErrorMessageBox box(AnsiToQString(Title), AnsiToQString(Text), Parent);
     box.exec();
   }
 
