@@ -24,14 +24,14 @@ TColor ShiftColor(TColor v, int d);
 // dark one lightened by 120 (the Latin letters' and the command words' colours).
 TColor ContrastShade(TColor v);
 
-// The colours a radiogram's characters are painted with.
+// The colours a radiogram's characters are painted with; the built-in ones to begin with.
 struct TRadiogramColors {
   TColor ColorOfWorkSpace = clWhite;
   TColor ColorOfSimpleText = clBlack;
-  TColor ColorOfLatinText = clBlack;
+  TColor ColorOfLatinText = 0x787878; // the contrast shade of black
   TColor ColorOfCaptionText = clRed;
   TColor ColorOfCommandLine = clBlue;
-  TColor ColorOfCommandWord = clBlue;
+  TColor ColorOfCommandWord = 0xFF7878; // the contrast shade of blue
 };
 
 // The colours of one character: Line is the text line Row (counted from 0) that holds it, Col

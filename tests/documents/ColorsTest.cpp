@@ -35,6 +35,12 @@ TEST(Colors, BrightnessLightnessAndShadeOfEachCase) {
   }
 }
 
+TEST(Colors, BuiltInColoursCarryTheirShades) {
+  const TRadiogramColors colors;
+  EXPECT_EQ(colors.ColorOfLatinText, ContrastShade(colors.ColorOfSimpleText));
+  EXPECT_EQ(colors.ColorOfCommandWord, ContrastShade(colors.ColorOfCommandLine));
+}
+
 TEST(Colors, ComponentsOfRgbAndSystemColours) {
   EXPECT_EQ(RedOf(0x123456), 0x56);
   EXPECT_EQ(GreenOf(0x123456), 0x34);
