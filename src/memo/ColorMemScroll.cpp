@@ -71,7 +71,7 @@ void TColorMemo::ScrollBarReleased(Qt::Orientation Orientation) {
 
 void TColorMemo::SetBarRangePage(Qt::Orientation Orientation, int Min, int Max, int Page) {
   QScrollBar* bar = Bar(Orientation);
-  const int top = std::max(Min, Page > 0 ? Max - Page + 1 : Max);
+  const int top = std::max(Min, Max - Page + 1);
   const bool show = top > Min;
   bar->setRange(Min, top);
   bar->setPageStep(std::max(Page, 1));
