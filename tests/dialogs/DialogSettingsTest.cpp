@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -241,6 +242,34 @@ TEST_F(DialogSettingsTest, ShowModalGoesThroughTheModalService) {
   dialog->ShowModal();
   ASSERT_EQ(UI.CountOf("modal"), 1);
   EXPECT_EQ(Utf8OfAnsi(AnsiToQString(UI.Calls.back().Title)), "Настройки");
+}
+
+TEST_F(DialogSettingsTest, RealModalLoopEndsOnEscOkAndTheCloseButton) {
+  auto dialog = Create();
+  int applied = 0;
+  FormMain()->ApplyOptionsToWindows = [&] { ++applied; };
+  SetModalUI(nullptr);
+  const std::pair<const char*, std::function<void()>> ways[] = {
+      {"Esc", [&] { QTest::keyClick(dialog->EditDevideLineLeft, Qt::Key_Escape); }},
+      {"OK", [&] { dialog->ButtonOk->click(); }},
+      {"close button", [&] { dialog->close(); }},
+  };
+  for (const auto& [what, closeIt] : ways) {
+    SCOPED_TRACE(what);
+    applied = 0;
+    QTimer::singleShot(50, dialog.get(), closeIt);
+    // Should the dialog ignore the request, this ends the loop instead of hanging the test.
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, dialog.get(), [&] {
+      ADD_FAILURE() << "the dialog stayed open";
+      dialog->hide();
+    });
+    watchdog.start(5000);
+    dialog->ShowModal();
+    EXPECT_EQ(applied, 1);
+  }
+  SetModalUI(&UI);
 }
 
 TEST_F(DialogSettingsTest, ApplyThenCancelRestoresAndAppliesTheSnapshot) {
