@@ -2,6 +2,7 @@
 #include "MemoTestSupport.h"
 
 #include <QApplication>
+#include <QImage>
 
 namespace {
 
@@ -246,7 +247,7 @@ TEST_F(MemoTest, FocusCreatesTheCaretAndPostsTheEvents) {
   int enters = 0, exits = 0;
   memo.AfterEnter = [&](TObject*) { ++enters; };
   memo.AfterExit = [&](TObject*) { ++exits; };
-  memo.SetText("abc");
+  memo.SetText(" abc"); // the caret stands on a blank cell
   memo.activateWindow();
   memo.setFocus();
   QApplication::processEvents();
@@ -258,7 +259,12 @@ TEST_F(MemoTest, FocusCreatesTheCaretAndPostsTheEvents) {
   EXPECT_EQ(memo.Caret()->Height(), 16);
   EXPECT_EQ(memo.LineHeight(), 16);
   EXPECT_EQ(enters, 1);
+  // The caret is drawn as the inverse of the white cell it stands on.
+  const QImage focused = memo.viewport()->grab().toImage();
+  EXPECT_EQ(focused.pixelColor(3, 9), QColor(Qt::black));
+  EXPECT_EQ(focused.pixelColor(4, 9), QColor(Qt::white)) << "two pixels wide";
   memo.clearFocus();
+  EXPECT_EQ(memo.viewport()->grab().toImage().pixelColor(3, 9), QColor(Qt::white));
   EXPECT_EQ(memo.Caret(), nullptr);
   EXPECT_EQ(exits, 0); // posted
   QApplication::processEvents();
