@@ -135,6 +135,8 @@ public:
   bool WantReturns() const { return FWantReturns; }
   void SetWantReturns(bool Value) { FWantReturns = Value; }
   int MaxLength() const { return FMaxLength; }
+  // A shorter limit than the text cuts the text; negative values are refused.
+  void SetMaxLength(int Value);
   TSymbolColor* TextColor() const { return FTextColor.get(); }
   void SetTextColor(const TSymbolColor& Value) { FTextColor->Assign(Value); }
   TSymbolColor* SelectColor() const { return FSelectColor.get(); }
@@ -170,10 +172,40 @@ public:
   int GetSelLength() const;
   std::string GetSelText() const;
   void ClearSelection();
+  void InsertText(const std::string& S);
+  void SelectAll();
+  void CopyToClipboard();
+  void CutToClipboard();
+  void PasteFromClipboard();
   TPoint GetCaretPos() const { return TPoint{FCaretCol, FCaretRow}; }
   int HorzOffset();
   // Runs after the memo has been read from a stored form.
   void Loaded();
+
+  // Editing.
+  void InsertChar(char Ch);
+  void NewLine();
+  void DeleteChar(int Direction);
+  void DoCopy();
+  void DoCut();
+  void DoPaste();
+
+  // Caret movements.
+  void TextHome();
+  void TextEnd();
+  void LineHome();
+  void LineEnd();
+  void CaretLeft();
+  void CaretRight();
+  void CaretUp();
+  void CaretDown();
+  void PageUp();
+  void PageDown();
+
+  // The double-click word selection.
+  void SelectWord();
+  // The built-in context menu as a right click shows it; the caller owns it.
+  std::unique_ptr<QMenu> BuildContextMenu();
 
   // Scrolling.
   void VScrollTo(int Pos);
@@ -260,6 +292,26 @@ public:
 
 protected:
   virtual void Change();
+  // The context menu's items.
+  virtual void UndoClick();
+  virtual void CutClick();
+  virtual void CopyClick();
+  virtual void PasteClick();
+  virtual void DeleteClick();
+  virtual void SelectAllClick();
+
+  void JoinLines(int A, int B);
+  void EnsureLine();
+  void PutLine(int Index, const std::string& S);
+  // A layout left stale by the owner's change of the lines is built before an edit reads it.
+  void FormatIfPending();
+  // The common frame of the caret movements: selection handling around Body, in one update.
+  template <class TBody> void Movement(TBody Body);
+  // The key messages: key down, system key down (Alt without Ctrl) and character.
+  void WMKeyDown(int Key);
+  void WMSysKeyDown(int Key);
+  void WMChar(char Ch);
+
   void Paint();
   void CalcPaintRange();
 
@@ -269,6 +321,13 @@ protected:
   void focusOutEvent(QFocusEvent* Event) override;
   void changeEvent(QEvent* Event) override;
   void wheelEvent(QWheelEvent* Event) override;
+  void keyPressEvent(QKeyEvent* Event) override;
+  void keyReleaseEvent(QKeyEvent* Event) override;
+  void mousePressEvent(QMouseEvent* Event) override;
+  void mouseMoveEvent(QMouseEvent* Event) override;
+  void mouseReleaseEvent(QMouseEvent* Event) override;
+  void mouseDoubleClickEvent(QMouseEvent* Event) override;
+  void contextMenuEvent(QContextMenuEvent* Event) override;
   void scrollContentsBy(int, int) override {}
 
   // State flags.
