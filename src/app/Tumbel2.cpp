@@ -1,6 +1,7 @@
 // Program start: the application, then the long-lived windows in their order, the message
 // loop, and at exit each window writing its settings.
 #include "Application.h"
+#include "Unit_DialogSettings.h"
 #include "Unit_FormAbout.h"
 #include "Unit_FormMain.h"
 
@@ -14,7 +15,8 @@ int main(int argc, char** argv) {
 
   auto* formMain = new TFormMain;
   formMain->FormCreate();
-  // The settings dialog comes next: document windows take their options from it.
+  // Before any document window: they take their font, colours and column from it.
+  auto* dialogSettings = new TDialogSettings;
   auto* formAbout = new TFormAbout;
   formMain->FormAbout = formAbout;
   // The paste-symbol window and then the generator/analyser window follow here.
@@ -23,8 +25,10 @@ int main(int argc, char** argv) {
   const int result = app.exec();
 
   // Every long-lived window writes its settings as it is destroyed, the last created first.
+  // Document windows still open have all answered the exit check and are discarded.
   formAbout->FormDestroy();
   delete formAbout;
+  delete dialogSettings;
   formMain->FormDestroy();
   delete formMain;
   return result;

@@ -68,6 +68,8 @@ TFormMain::TFormMain(QWidget* Parent) : QMainWindow(Parent) {
   CreateMenus();
   CreateToolBars();
   CreateStatusBar();
+  CreateDocumentCommands();
+  ApplyOptionsToWindows = [this] { ApplyOptionsToChildren(); };
   SetFormMain(this);
 }
 
@@ -381,15 +383,6 @@ void TFormMain::SetStatusPanels(const std::string& Panel0, const std::string& Pa
   StatusPanels[1]->setVisible(shown);
 }
 
-void TFormMain::Timer_sbUpdateTimer() {
-  const std::string old0 = QStringToAnsi(StatusPanels[0]->text());
-  const std::string old1 = QStringToAnsi(StatusPanels[1]->text());
-  std::string new0;
-  std::string new1;
-  if (new0 != old0 || new1 != old1)
-    SetStatusPanels(new0, new1);
-}
-
 void TFormMain::WindowsMenuUpdate(TAction* Action) {
   Action->setVisible(ClientArea->subWindowList().size() > 1);
 }
@@ -417,10 +410,11 @@ void TFormMain::HelpAboutExecute() {
 
 void TFormMain::FileExitExecute() { close(); }
 
-bool TFormMain::FormCloseQuery() { return true; }
-
 void TFormMain::closeEvent(QCloseEvent* Event) {
-  if (!FormCloseQuery()) {
+  // A save that fails during the exit check keeps the frame open as a refusal does.
+  bool mayClose = false;
+  Application().Run([&] { mayClose = FormCloseQuery(); }, this);
+  if (!mayClose) {
     Event->ignore();
     return;
   }

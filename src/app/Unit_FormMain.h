@@ -18,6 +18,8 @@ class QMenu;
 class QStatusBar;
 class QTimer;
 class QToolBar;
+class TColorMemo;
+class TFormChild;
 class TFormMain;
 
 // The settings file's name for a program file: a name with a dot loses its last three
@@ -66,6 +68,32 @@ public:
 
   // The exit check: every open document window may refuse; the first refusal keeps the frame.
   bool FormCloseQuery();
+
+  // The document window the commands act on, its memo, and all of them in the frame's order.
+  TFormChild* ActiveChild() const;
+  TColorMemo* ActiveMemo() const;
+  std::vector<TFormChild*> Children() const;
+
+  void FileNewExecute();
+  void FileOpenExecute();
+  void FileSaveExecute();
+  void FileSaveAsExecute();
+  void FileCloseExecute();
+  void FileSaveUpdate(TAction* Action);
+  void FileSaveAsCloseSelectAllUpdate(TAction* Action);
+  void EditUndoUpdate(TAction* Action);
+  void EditCutCopyDeleteUpdate(TAction* Action);
+  void EditPasteUpdate(TAction* Action);
+  void EditUndoExecute();
+  void EditCutExecute();
+  void EditCopyExecute();
+  void EditPasteExecute();
+  void EditDeleteExecute();
+  void EditSelectAllExecute();
+  void ServiceSettingsExecute();
+  void UpdateWindowsMenu() override;
+  // The texts panels 0 and 1 should show now.
+  void StatusTexts(std::string& Panel0, std::string& Panel1) const;
 
   // Components, under the names the rest of the program knows them by.
   TActionList* ActionList = nullptr;
@@ -124,6 +152,11 @@ private:
   void LoadImages();
   QToolBar* NewInnerToolBar(const char* Name, const std::vector<TAction*>& Buttons);
   void ConvertClipboard(bool ToOem);
+  void CreateDocumentCommands();
+  TFormChild* NewChild();
+  void FillWindowList();
+  void ApplyOptionsToChildren();
+  std::vector<QAction*> FWindowListActions;
   void SetStatusPanels(const std::string& Panel0, const std::string& Panel1);
 
   bool FDestroyed = false;

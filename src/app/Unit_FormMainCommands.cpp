@@ -1,0 +1,212 @@
+// The frame's File, Edit and Windows commands, their enabling, and the status panels.
+#include "Unit_FormMain.h"
+
+#include "Application.h"
+#include "Clipboard.h"
+#include "CodePages.h"
+#include "Unit_DialogSettings.h"
+#include "Unit_FormChild.h"
+
+#include <QActionGroup>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QMenu>
+
+TFormChild* TFormMain::ActiveChild() const {
+  return qobject_cast<TFormChild*>(ClientArea->currentSubWindow());
+}
+
+TColorMemo* TFormMain::ActiveMemo() const {
+  TFormChild* child = ActiveChild();
+  return child ? child->Memo : nullptr;
+}
+
+std::vector<TFormChild*> TFormMain::Children() const {
+  std::vector<TFormChild*> children;
+  for (QMdiSubWindow* window : ClientArea->subWindowList(QMdiArea::CreationOrder))
+    if (auto* child = qobject_cast<TFormChild*>(window))
+      children.push_back(child);
+  return children;
+}
+
+void TFormMain::CreateDocumentCommands() {
+  FileNew->OnExecute = [this] { FileNewExecute(); };
+  FileOpen->OnExecute = [this] { FileOpenExecute(); };
+  FileSave->OnExecute = [this] { FileSaveExecute(); };
+  FileSave->OnUpdate = [this](TAction* action) { FileSaveUpdate(action); };
+  FileSaveAs->OnExecute = [this] { FileSaveAsExecute(); };
+  FileSaveAs->OnUpdate = [this](TAction* action) { FileSaveAsCloseSelectAllUpdate(action); };
+  FileClose->OnExecute = [this] { FileCloseExecute(); };
+  FileClose->OnUpdate = [this](TAction* action) { FileSaveAsCloseSelectAllUpdate(action); };
+
+  EditUndo->OnExecute = [this] { EditUndoExecute(); };
+  EditUndo->OnUpdate = [this](TAction* action) { EditUndoUpdate(action); };
+  EditCut->OnExecute = [this] { EditCutExecute(); };
+  EditCut->OnUpdate = [this](TAction* action) { EditCutCopyDeleteUpdate(action); };
+  EditCopy->OnExecute = [this] { EditCopyExecute(); };
+  EditCopy->OnUpdate = [this](TAction* action) { EditCutCopyDeleteUpdate(action); };
+  EditPaste->OnExecute = [this] { EditPasteExecute(); };
+  EditPaste->OnUpdate = [this](TAction* action) { EditPasteUpdate(action); };
+  EditDelete->OnExecute = [this] { EditDeleteExecute(); };
+  EditDelete->OnUpdate = [this](TAction* action) { EditCutCopyDeleteUpdate(action); };
+  EditSelectAll->OnExecute = [this] { EditSelectAllExecute(); };
+  EditSelectAll->OnUpdate = [this](TAction* action) { FileSaveAsCloseSelectAllUpdate(action); };
+
+  ServiceSettings->OnExecute = [this] { ServiceSettingsExecute(); };
+
+  connect(ClientArea, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow* window) {
+    if (auto* child = qobject_cast<TFormChild*>(window))
+      child->FormActivate();
+  });
+  connect(NWindows, &QMenu::aboutToShow, this, [this] { FillWindowList(); });
+}
+
+TFormChild* TFormMain::NewChild() {
+  auto* child = new TFormChild;
+  ClientArea->addSubWindow(child);
+  child->show();
+  child->Memo->setFocus();
+  return child;
+}
+
+void TFormMain::FileNewExecute() { NewChild()->NewRadiogram(); }
+
+void TFormMain::FileOpenExecute() {
+  TFormChild* child = NewChild();
+  if (!child->OpenRadiogram())
+    child->close();
+}
+
+void TFormMain::FileSaveExecute() {
+  if (TFormChild* child = ActiveChild())
+    child->SaveRadiogram();
+}
+
+void TFormMain::FileSaveAsExecute() {
+  if (TFormChild* child = ActiveChild())
+    child->SaveRadiogramAs();
+}
+
+void TFormMain::FileCloseExecute() {
+  if (TFormChild* child = ActiveChild())
+    child->close();
+}
+
+void TFormMain::FileSaveUpdate(TAction* Action) {
+  TFormChild* child = ActiveChild();
+  Action->setEnabled(child && child->Modified);
+}
+
+void TFormMain::FileSaveAsCloseSelectAllUpdate(TAction* Action) {
+  Action->setEnabled(ActiveChild() != nullptr);
+}
+
+void TFormMain::EditUndoUpdate(TAction* Action) {
+  TColorMemo* memo = ActiveMemo();
+  Action->setEnabled(memo && memo->CanUndo());
+}
+
+void TFormMain::EditCutCopyDeleteUpdate(TAction* Action) {
+  TColorMemo* memo = ActiveMemo();
+  Action->setEnabled(memo && memo->GetSelLength() > 0);
+}
+
+void TFormMain::EditPasteUpdate(TAction* Action) {
+  Action->setEnabled(ActiveMemo() && Clipboard().HasText() && Clipboard().TextIsNotEmpty());
+}
+
+void TFormMain::EditUndoExecute() {
+  if (TColorMemo* memo = ActiveMemo())
+    memo->Undo();
+}
+
+void TFormMain::EditCutExecute() {
+  if (TColorMemo* memo = ActiveMemo())
+    memo->CutToClipboard();
+}
+
+void TFormMain::EditCopyExecute() {
+  if (TColorMemo* memo = ActiveMemo())
+    memo->CopyToClipboard();
+}
+
+void TFormMain::EditPasteExecute() {
+  if (TColorMemo* memo = ActiveMemo())
+    memo->PasteFromClipboard();
+}
+
+void TFormMain::EditDeleteExecute() {
+  if (TColorMemo* memo = ActiveMemo())
+    memo->InsertText("");
+}
+
+void TFormMain::EditSelectAllExecute() {
+  if (TColorMemo* memo = ActiveMemo())
+    memo->SelectAll();
+}
+
+void TFormMain::ServiceSettingsExecute() {
+  if (TDialogSettings* settings = DialogSettings())
+    settings->ShowModal();
+}
+
+void TFormMain::UpdateWindowsMenu() { WindowsMenu->Update(); }
+
+void TFormMain::FillWindowList() {
+  for (QAction* action : FWindowListActions)
+    delete action;
+  FWindowListActions.clear();
+  auto* group = new QActionGroup(NWindows);
+  QMdiSubWindow* current = ClientArea->currentSubWindow();
+  for (TFormChild* child : Children()) {
+    QAction* item = NWindows->addAction(child->windowTitle());
+    item->setCheckable(true);
+    item->setChecked(child == current);
+    group->addAction(item);
+    connect(item, &QAction::triggered, this, [this, child] {
+      ClientArea->setActiveSubWindow(child);
+      child->Memo->setFocus();
+    });
+    FWindowListActions.push_back(item);
+  }
+}
+
+bool TFormMain::FormCloseQuery() {
+  for (TFormChild* child : Children())
+    if (!child->QuerySaveRadiogram(true))
+      return false;
+  return true;
+}
+
+void TFormMain::ApplyOptionsToChildren() {
+  for (TFormChild* child : Children())
+    child->UpdateOptions();
+}
+
+void TFormMain::StatusTexts(std::string& Panel0, std::string& Panel1) const {
+  Panel0.clear();
+  Panel1.clear();
+  TFormChild* child = ActiveChild();
+  if (!child)
+    return;
+  TColorMemo* memo = child->Memo;
+  const int selected = memo->GetSelLength();
+  if (selected > 0) {
+    Panel0 = "[" + std::to_string(selected) + "]";
+  } else {
+    const TPoint caret = memo->GetCaretPos();
+    Panel0 = std::to_string(caret.Y + 1) + ":" + std::to_string(caret.X);
+  }
+  if (child->Modified)
+    Panel1 = OtherText("006");
+}
+
+void TFormMain::Timer_sbUpdateTimer() {
+  const std::string old0 = QStringToAnsi(StatusPanels[0]->text());
+  const std::string old1 = QStringToAnsi(StatusPanels[1]->text());
+  std::string new0;
+  std::string new1;
+  StatusTexts(new0, new1);
+  if (new0 != old0 || new1 != old1)
+    SetStatusPanels(new0, new1);
+}

@@ -1,0 +1,240 @@
+#include "Unit_FormChild.h"
+
+#include "AnsiText.h"
+#include "Application.h"
+#include "Errors.h"
+#include "FormMainShared.h"
+#include "ModalUI.h"
+#include "Unit_DialogSettings.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QIcon>
+#include <QMdiArea>
+#include <QSaveFile>
+
+namespace {
+
+// New radiograms are numbered consecutively within a run, so the Windows menu tells them apart.
+int NewNumber = 0;
+
+QString Q(const std::string& Ansi) { return AnsiToQString(Ansi); }
+
+} // namespace
+
+std::string ExtractFilePath(const std::string& Path) {
+  const size_t slash = Path.find_last_of('/');
+  return slash == std::string::npos ? std::string() : Path.substr(0, slash + 1);
+}
+
+std::string ExtractFileName(const std::string& Path) {
+  const size_t slash = Path.find_last_of('/');
+  return slash == std::string::npos ? Path : Path.substr(slash + 1);
+}
+
+bool HasExtension(const std::string& Path) {
+  return ExtractFileName(Path).find('.') != std::string::npos;
+}
+
+std::string TFormChild::FileFilter() { return AnsiText("Текстовые документы (*.txt)|*.txt"); }
+
+TFormChild::TFormChild(QWidget* Parent) : QMdiSubWindow(Parent) {
+  setObjectName("FormChild");
+  setAttribute(Qt::WA_DeleteOnClose);
+  // No caption, no border icons: the window is always maximised and cannot be dragged.
+  setWindowFlags(Qt::FramelessWindowHint);
+  setWindowIcon(QIcon(":/images/12-Radiogram.png"));
+  SetCaption(AnsiText("Окно радиограммы"));
+
+  Memo = new TColorMemo(this);
+  Memo->setObjectName("Memo");
+  Memo->SetScrollBars(ssBoth);
+  Memo->SetCtl3D(false);
+  Memo->Font().SetName("Terminal");
+  Memo->Font().SetCharset(OEM_CHARSET);
+  Memo->Font().SetHeight(19);
+  Memo->setContextMenuPolicy(Qt::NoContextMenu);
+  Memo->OnGetSymbolColor = [this](TObject* Sender, unsigned char Ch, int Row, int Col,
+                                  bool Selected, TColor& TextColor, TColor& BkColor) {
+    MemoGetSymbolColor(Sender, Ch, Row, Col, Selected, TextColor, BkColor);
+  };
+  Memo->OnChange = [this](TObject* Sender) { MemoChange(Sender); };
+  Memo->OnEndPaint = [this](TObject* Sender) { MemoEndPaint(Sender); };
+  setWidget(Memo);
+  setFocusProxy(Memo);
+  // An error while the window is set up is shown and the window still opens, as a radiogram
+  // must not be lost to a bad divide column.
+  Application().Run([this] { FormCreate(); });
+}
+
+void TFormChild::FormCreate() {
+  setWindowState(Qt::WindowMaximized);
+  Modified = false;
+  Memo->OnKeyPress = [](TObject* Sender, char& Key) { FormMain()->OemKeyPress(Sender, Key); };
+  Memo->PopupMenu = FormMain()->EmptyPopupMenu;
+  UpdateOptions();
+}
+
+void TFormChild::UpdateOptions() {
+  TDialogSettings* settings = DialogSettings();
+  if (!settings)
+    return;
+  Memo->Font().Assign(settings->OptionsFont());
+  ColorOfWorkSpace = settings->ColorOfWorkSpace();
+  ColorOfSimpleText = settings->ColorOfSimpleText();
+  ColorOfLatinText = ContrastShade(ColorOfSimpleText);
+  ColorOfCaptionText = settings->ColorOfCaptionText();
+  ColorOfCommandLine = settings->ColorOfCommandLine();
+  ColorOfCommandWord = ContrastShade(ColorOfCommandLine);
+  ColorOfDevideLine = settings->ColorOfDevideLine();
+  DevideLineLeft = StrToInt(settings->DevideLineLeftText());
+  Memo->SetColor(ColorOfWorkSpace);
+  Memo->RepaintNow();
+}
+
+void TFormChild::NewRadiogram() {
+  FileName.clear();
+  ++NewNumber;
+  SetCaption(FormMain()->OtherText("000") + std::to_string(NewNumber));
+}
+
+bool TFormChild::OpenRadiogram() {
+  TFileDialogOptions options;
+  options.Title = FormMain()->OtherText("002");
+  options.InitialDir = FormMain()->InitialDir;
+  options.Filter = FileFilter();
+  options.DefaultExt = "txt";
+  std::string chosen;
+  if (!ModalUI().OpenFileDialog(this, options, chosen))
+    return false;
+  FileName = chosen;
+  FormMain()->InitialDir = ExtractFilePath(FileName);
+  LoadFromFile(FileName);
+  Modified = false;
+  SetCaption(ExtractFileName(FileName));
+  return true;
+}
+
+bool TFormChild::SaveRadiogram() {
+  if (!FileName.empty()) {
+    SaveToFile(FileName);
+    Modified = false;
+    return true;
+  }
+  return SaveRadiogramUnderNewName(FormMain()->OtherText("003"));
+}
+
+bool TFormChild::SaveRadiogramAs() { return SaveRadiogramUnderNewName(FormMain()->OtherText("004")); }
+
+bool TFormChild::SaveRadiogramUnderNewName(const std::string& Title) {
+  TFileDialogOptions options;
+  options.Title = Title;
+  options.InitialDir = FormMain()->InitialDir;
+  options.FileName = FileName;
+  options.Filter = FileFilter();
+  options.DefaultExt = "txt";
+  std::string chosen;
+  if (!ModalUI().SaveFileDialog(this, options, chosen))
+    return false;
+  FileName = chosen;
+  FormMain()->InitialDir = ExtractFilePath(FileName);
+  if (!HasExtension(FileName))
+    FileName += ".txt";
+  SetCaption(ExtractFileName(FileName));
+  return SaveRadiogram();
+}
+
+void TFormChild::LoadFromFile(const std::string& Path) {
+  QFile file(Q(Path));
+  if (!file.open(QIODevice::ReadOnly))
+    throw EFOpenError(Path);
+  const QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError)
+    throw EFOpenError(Path);
+  const qsizetype nul = bytes.indexOf('\0');
+  const qsizetype length = nul < 0 ? bytes.size() : nul;
+  Memo->Lines()->SetText(std::string(bytes.constData(), static_cast<size_t>(length)));
+}
+
+void TFormChild::SaveToFile(const std::string& Path) const {
+  // Written beside the target and renamed over it, so a failed save leaves the old file whole.
+  QSaveFile file(Q(Path));
+  if (!file.open(QIODevice::WriteOnly))
+    throw EFCreateError(Path);
+  const std::string text = Memo->Lines()->GetText();
+  if (file.write(text.data(), static_cast<qint64>(text.size())) !=
+          static_cast<qint64>(text.size()) ||
+      !file.commit())
+    throw EFCreateError(Path);
+}
+
+bool TFormChild::QuerySaveRadiogram(bool ActivateFirst) {
+  if (!Modified)
+    return true;
+  if (ActivateFirst)
+    FormActivate();
+  const std::string message = Caption() + "\n\r" + FormMain()->OtherText("005");
+  const TMsgResult answer = ModalUI().WarningYesNoCancel(
+      this, FormMain()->OtherText("WarningCaption"), message, FormMain()->OtherText("ButtonYes"),
+      FormMain()->OtherText("ButtonNo"), FormMain()->OtherText("ButtonCancel"));
+  switch (answer) {
+  case TMsgResult::Yes:
+    return SaveRadiogram();
+  case TMsgResult::No:
+    Modified = false;
+    return true;
+  default:
+    return false;
+  }
+}
+
+void TFormChild::FormActivate() {
+  FormMain()->LastActiveForm = this;
+  if (mdiArea() && mdiArea()->activeSubWindow() != this)
+    mdiArea()->setActiveSubWindow(this);
+  setWindowState(windowState() | Qt::WindowMaximized);
+  FormMain()->UpdateWindowsMenu();
+}
+
+void TFormChild::closeEvent(QCloseEvent* Event) {
+  bool mayClose = false;
+  Application().Run([&] { mayClose = QuerySaveRadiogram(false); }, this);
+  if (mayClose)
+    Event->accept();
+  else
+    Event->ignore();
+}
+
+void TFormChild::MemoChange(TObject* /*Sender*/) { Modified = true; }
+
+TRadiogramColors TFormChild::RadiogramColors() const {
+  TRadiogramColors colors;
+  colors.ColorOfWorkSpace = ColorOfWorkSpace;
+  colors.ColorOfSimpleText = ColorOfSimpleText;
+  colors.ColorOfLatinText = ColorOfLatinText;
+  colors.ColorOfCaptionText = ColorOfCaptionText;
+  colors.ColorOfCommandLine = ColorOfCommandLine;
+  colors.ColorOfCommandWord = ColorOfCommandWord;
+  return colors;
+}
+
+void TFormChild::MemoGetSymbolColor(TObject* /*Sender*/, unsigned char Ch, int Row, int Col,
+                                    bool Selected, TColor& TextColor, TColor& BkColor) {
+  TStrings* lines = Memo->Lines();
+  static const std::string empty;
+  const std::string& line = Row >= 0 && Row < lines->Count() ? lines->Get(Row) : empty;
+  RadiogramSymbolColor(RadiogramColors(), line, static_cast<char>(Ch), Row, Col, Selected,
+                       TextColor, BkColor);
+}
+
+void TFormChild::MemoEndPaint(TObject* /*Sender*/) {
+  TCanvas* canvas = Memo->Canvas();
+  const int x = DevideLineX(canvas->TextWidth(" "), DevideLineLeft, Memo->HorzOffset());
+  canvas->SetPenColor(ColorOfDevideLine);
+  canvas->MoveTo(x, 0);
+  canvas->LineTo(x, canvas->ClipRect().Bottom);
+}
+
+std::string TFormChild::Caption() const { return QStringToAnsi(windowTitle()); }
+
+void TFormChild::SetCaption(const std::string& Value) { setWindowTitle(Q(Value)); }

@@ -1,0 +1,67 @@
+#pragma once
+// The document window: one radiogram in a colour memo inside the frame, with its file, its
+// modified mark, loading, saving and the prompt before a changed radiogram is closed.
+#include "Colors.h"
+#include "ColorMem.h"
+
+#include <QMdiSubWindow>
+
+#include <string>
+
+class TFormChild : public QMdiSubWindow, public TObject {
+  Q_OBJECT
+public:
+  // Creates the window with its memo and runs FormCreate; the window deletes itself on close.
+  explicit TFormChild(QWidget* Parent = nullptr);
+
+  void FormCreate();
+  void UpdateOptions();
+  void NewRadiogram();
+  bool OpenRadiogram();
+  bool SaveRadiogram();
+  bool SaveRadiogramAs();
+  bool QuerySaveRadiogram(bool ActivateFirst);
+  void FormActivate();
+  void MemoChange(TObject* Sender);
+  void MemoGetSymbolColor(TObject* Sender, unsigned char Ch, int Row, int Col, bool Selected,
+                          TColor& TextColor, TColor& BkColor);
+  void MemoEndPaint(TObject* Sender);
+
+  // Loading and saving rules: bytes unchanged; CR LF, CR or LF read, a NUL ends the text;
+  // CR LF written after every line. Errors: "Cannot open file %s", "Cannot create file %s".
+  void LoadFromFile(const std::string& Path);
+  void SaveToFile(const std::string& Path) const;
+
+  std::string Caption() const;
+  void SetCaption(const std::string& Value);
+
+  TColorMemo* Memo = nullptr;
+  std::string FileName;
+  bool Modified = false;
+  TColor ColorOfWorkSpace = clWhite;
+  TColor ColorOfSimpleText = clBlack;
+  TColor ColorOfLatinText = clBlack;
+  TColor ColorOfCaptionText = clRed;
+  TColor ColorOfCommandLine = clBlue;
+  TColor ColorOfCommandWord = clBlue;
+  TColor ColorOfDevideLine = clGreen;
+  int DevideLineLeft = 0;
+
+  // The filter of both file dialogs.
+  static std::string FileFilter();
+
+protected:
+  void closeEvent(QCloseEvent* Event) override;
+
+private:
+  // Steps 2 to 6 of saving under a name asked for; Title is the dialog's title.
+  bool SaveRadiogramUnderNewName(const std::string& Title);
+  TRadiogramColors RadiogramColors() const;
+};
+
+// The folder part of a path, ending with its separator.
+std::string ExtractFilePath(const std::string& Path);
+// The file-name part of a path.
+std::string ExtractFileName(const std::string& Path);
+// True when the name part has a dot (a dot at its end counts).
+bool HasExtension(const std::string& Path);
