@@ -62,9 +62,7 @@ void TFormMain::CreateDocumentCommands() {
 }
 
 TFormChild* TFormMain::NewChild() {
-  auto* child = new TFormChild;
-  ClientArea->addSubWindow(child);
-  child->show();
+  auto* child = new TFormChild(ClientArea);
   child->Memo->setFocus();
   return child;
 }

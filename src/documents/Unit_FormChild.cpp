@@ -38,7 +38,7 @@ bool HasExtension(const std::string& Path) {
 
 std::string TFormChild::FileFilter() { return AnsiText("Текстовые документы (*.txt)|*.txt"); }
 
-TFormChild::TFormChild(QWidget* Parent) : QMdiSubWindow(Parent) {
+TFormChild::TFormChild(QMdiArea* Frame) {
   setObjectName("FormChild");
   setAttribute(Qt::WA_DeleteOnClose);
   // No caption, no border icons: the window is always maximised and cannot be dragged.
@@ -62,13 +62,15 @@ TFormChild::TFormChild(QWidget* Parent) : QMdiSubWindow(Parent) {
   Memo->OnEndPaint = [this](TObject* Sender) { MemoEndPaint(Sender); };
   setWidget(Memo);
   setFocusProxy(Memo);
+  if (Frame)
+    Frame->addSubWindow(this);
   // An error while the window is set up is shown and the window still opens, as a radiogram
   // must not be lost to a bad divide column.
   Application().Run([this] { FormCreate(); });
 }
 
 void TFormChild::FormCreate() {
-  setWindowState(Qt::WindowMaximized);
+  showMaximized();
   Modified = false;
   Memo->OnKeyPress = [](TObject* Sender, char& Key) { FormMain()->OemKeyPress(Sender, Key); };
   Memo->PopupMenu = FormMain()->EmptyPopupMenu;

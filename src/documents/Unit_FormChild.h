@@ -4,6 +4,7 @@
 #include "Colors.h"
 #include "ColorMem.h"
 
+#include <QMdiArea>
 #include <QMdiSubWindow>
 
 #include <string>
@@ -11,8 +12,9 @@
 class TFormChild : public QMdiSubWindow, public TObject {
   Q_OBJECT
 public:
-  // Creates the window with its memo and runs FormCreate; the window deletes itself on close.
-  explicit TFormChild(QWidget* Parent = nullptr);
+  // Creates the window with its memo inside the frame's document area and runs FormCreate, which
+  // shows it maximised; the window deletes itself on close.
+  explicit TFormChild(QMdiArea* Frame);
 
   void FormCreate();
   void UpdateOptions();

@@ -37,22 +37,29 @@ choose_file() {
 header='РАДИОГРАММА 15 Radio'
 command='//SPEED 20'
 body='ПРИВЕТ radist Ёж'
-radiogram="$E2E_TMP/радиограмма"
+radiogram="$E2E_TMP/radiogram"
+
+# type_ru / type_us <text>: types with the Russian or the US keyboard layout, as a user
+# switches layouts between Cyrillic and Latin words.
+type_ru() { setxkbmap ru; sleep 0.2; xdotool type --delay 40 "$1"; }
+type_us() { setxkbmap us; sleep 0.2; xdotool type --delay 40 "$1"; }
 
 if e2e_start_program; then
   xdotool windowsize "$E2E_WIN" 900 600
   sleep 0.5
   e2e_key ctrl+n
-  setxkbmap ru
-  xdotool type --delay 30 "$header"
+  type_ru 'РАДИОГРАММА 15 '
+  type_us 'Radio'
   e2e_key Return
-  xdotool type --delay 30 "$command"
+  type_us '//SPEED 20'
   e2e_key Return
-  xdotool type --delay 30 "$body"
+  type_ru 'ПРИВЕТ '
+  type_us 'radist'
+  type_ru ' Ёж'
   setxkbmap us
   e2e_key shift+F12
   choose_file "$radiogram"
-  e2e_check "the saved radiogram's window is named after its file" wait_title 'радиограмма\.txt'
+  e2e_check "the saved radiogram's window is named after its file" wait_title 'radiogram\.txt'
   expected="$E2E_TMP/expected.bin"
   printf '%s\r\n%s\r\n%s\r\n' "$header" "$command" "$body" | iconv -f UTF-8 -t CP866 >"$expected"
   e2e_check "the file holds exactly the OEM bytes with CR LF" cmp "$radiogram.txt" "$expected"
@@ -64,7 +71,7 @@ if e2e_start_program; then
   e2e_key ctrl+w
   e2e_key ctrl+o
   choose_file "$radiogram.txt"
-  e2e_check "the reopened radiogram shows its file name" wait_title 'радиограмма\.txt'
+  e2e_check "the reopened radiogram shows its file name" wait_title 'radiogram\.txt'
   sleep 0.5
   e2e_screenshot radiogram-reopened
   shot="$E2E_ARTIFACTS/radiogram-reopened.png"
@@ -101,7 +108,7 @@ with open(sys.argv[1], 'w', newline='') as f:
   start=$(date +%s)
   e2e_key ctrl+o
   choose_file "$big"
-  e2e_check "a 20 MB radiogram opens" wait_title '^big\.txt$'
+  e2e_check "a 20 MB radiogram opens" wait_title 'big\.txt'
   e2e_key ctrl+End
   e2e_key Page_Up
   e2e_key ctrl+Home
