@@ -1,0 +1,66 @@
+#include "Radiogram.h"
+
+#include <cstdint>
+
+namespace {
+
+constexpr int GroupsInRow = 10;
+constexpr int CommandEvery = 25;
+
+// A fixed sequence, so that every editor and every run gets the same text.
+class TRandom {
+public:
+  unsigned Next(unsigned Bound) {
+    FState = FState * 6364136223846793005ull + 1442695040888963407ull;
+    return static_cast<unsigned>(FState >> 33) % Bound;
+  }
+
+private:
+  std::uint64_t FState = 20261222;
+};
+
+// OEM 866: 0x80-0x9F are the capital Cyrillic letters.
+char Symbol(TRandom& Random) {
+  const unsigned kind = Random.Next(20);
+  if (kind < 12)
+    return static_cast<char>(0x80 + Random.Next(32));
+  if (kind < 19)
+    return static_cast<char>('0' + Random.Next(10));
+  return static_cast<char>('A' + Random.Next(26));
+}
+
+std::string Header() {
+  // "РАДИОГРАММА № 17": the header line in OEM bytes.
+  return "\x90\x80\x84\x88\x8E\x83\x90\x80\x8C\x8C\x80 \xFC 17 22.12 \x83\x90 5000";
+}
+
+std::string Row(TRandom& Random, int Index) {
+  if (Index % CommandEvery == 0)
+    return Index % (2 * CommandEvery) == 0 ? "//SPEED 12" : "//FULLCONTROL \x8F\x80\x93\x87\x80";
+  std::string row;
+  for (int g = 0; g < GroupsInRow; ++g) {
+    if (g > 0)
+      row += ' ';
+    for (int s = 0; s < 5; ++s)
+      row += Symbol(Random);
+  }
+  return row;
+}
+
+} // namespace
+
+std::string RadiogramOfLines(int Lines) {
+  TRandom random;
+  std::string text = Header();
+  for (int i = 1; i < Lines; ++i)
+    text += "\r\n" + Row(random, i);
+  return text;
+}
+
+std::string RadiogramOfBytes(size_t Bytes) {
+  TRandom random;
+  std::string text = Header();
+  for (int i = 1; text.size() < Bytes; ++i)
+    text += "\r\n" + Row(random, i);
+  return text;
+}
