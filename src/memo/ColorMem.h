@@ -303,6 +303,8 @@ protected:
   void JoinLines(int A, int B);
   void EnsureLine();
   void PutLine(int Index, const std::string& S);
+  // Makes the lines those of a text that Lines.Text gave.
+  void RestoreLines(const std::string& Text);
   // A layout left stale by the owner's change of the lines is built before an edit reads it.
   void FormatIfPending();
   // The common frame of the caret movements: selection handling around Body, in one update.

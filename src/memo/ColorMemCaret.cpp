@@ -92,6 +92,9 @@ void TColorMemo::CaretFromPoint(int X, int Y) {
   int k = (Y - 2) / h;
   if (k > FVisibleRows - 1)
     k = FVisibleRows - 1;
+  // A view too low for a whole row holds no row to land on.
+  if (k < 0)
+    return;
   FCaretRow = TopRow() + k;
   FCaretCol = RowEndCol(FCaretRow, FCaretX);
   FCaretY = k * h + 2;

@@ -39,21 +39,29 @@ std::vector<std::string> SplitAtCR(const std::string& Text) {
 
 } // namespace
 
-// A Shift held from an earlier key would extend the old selection instead of selecting all.
+// The whole text is selected whatever selecting gesture is under way: a Shift recorded at an
+// earlier key or a held mouse button would otherwise extend the old selection instead.
 void TColorMemo::SelectAll() {
   if (FLines->Count() == 0)
     return;
   FormatIfPending();
+  const bool mouseSelecting = Has(msMouseSelecting);
   BeginUpdate();
   TryFinally(
       [&] {
+        ResetSelection();
         FShiftState &= ~static_cast<unsigned>(ssShift);
+        Exclude(msMouseSelecting);
         TextEnd();
         FShiftState |= ssShift;
         ExtendSelection(0, 1);
         FShiftState &= ~static_cast<unsigned>(ssShift);
       },
-      [&] { EndUpdate(); });
+      [&] {
+        if (mouseSelecting)
+          Include(msMouseSelecting);
+        EndUpdate();
+      });
 }
 
 void TColorMemo::DoCopy() {

@@ -195,19 +195,26 @@ void TColorMemo::SetMaxLength(int Value) {
   const std::string text = FLines->GetText();
   if (Value == 0 || Value >= static_cast<int>(text.size()))
     return;
-  ClearUndo();
-  Include(msInternalChange);
-  TryFinally([&] { FLines->SetText(text.substr(0, static_cast<size_t>(Value))); },
-             [&] { Exclude(msInternalChange); });
-  FormatLines();
-  // The scroll ranges must follow the shorter text, or the bars offer rows that are gone.
-  UpdateScrollRanges();
-  KeepInLayout();
-  FCaretRow = std::max(RowCount() - 1, 0);
-  FCaretCol = static_cast<int>(GetRowText(FCaretRow).size()) + 1;
-  ScrollCaretIntoView();
-  UpdateCaretY();
-  UpdateCaretX();
-  Include(msFullRepaint);
-  RepaintNow();
+  // In an update bracket like every edit, so that OnChange fires also where nothing can paint.
+  BeginUpdate();
+  TryFinally(
+      [&] {
+        ClearUndo();
+        Include(msInternalChange);
+        TryFinally([&] { RestoreLines(text.substr(0, static_cast<size_t>(Value))); },
+                   [&] { Exclude(msInternalChange); });
+        FormatLines();
+        // The scroll ranges must follow the shorter text, or the bars offer rows that are gone.
+        UpdateScrollRanges();
+        KeepInLayout();
+        FCaretRow = std::max(RowCount() - 1, 0);
+        FCaretCol = static_cast<int>(GetRowText(FCaretRow).size()) + 1;
+        ScrollCaretIntoView();
+        UpdateCaretY();
+        UpdateCaretX();
+      },
+      [&] {
+        Include(msFullRepaint);
+        EndUpdate();
+      });
 }

@@ -72,9 +72,13 @@ void TColorMemo::ExtendSelection(int OldRow, int OldCol) {
 
   int firstRow, lastRow, firstCol, lastCol;
   GetOrderedSel(firstRow, lastRow, firstCol, lastCol);
+  // Which end the anchor is, by row and column: a column alone would also match the other end of
+  // a selection over several rows and move the anchor by one character.
+  const bool anchorFirst = FSelStartRow == firstRow && FSelStartCol == firstCol;
+  const bool anchorLast = FSelStartRow == lastRow && FSelStartCol == lastCol;
   const bool backAtAnchor =
-      (FSelStartCol == firstCol && FCaretRow == FSelStartRow && FCaretCol == FSelStartCol) ||
-      (FSelStartCol == lastCol && FCaretRow == FSelStartRow && FCaretCol == FSelStartCol + 1);
+      (anchorFirst && FCaretRow == FSelStartRow && FCaretCol == FSelStartCol) ||
+      (anchorLast && FCaretRow == FSelStartRow && FCaretCol == FSelStartCol + 1);
   if (backAtAnchor) {
     ResetSelection();
     return;
@@ -86,16 +90,16 @@ void TColorMemo::ExtendSelection(int OldRow, int OldCol) {
                        FCaretCol <= lastCol);
   int row, col;
   if (inside) {
-    if (firstRow == FSelStartRow && firstCol == FSelStartCol)
+    if (anchorFirst)
       Before(FCaretRow, FCaretCol, row, col);
     else
       After(FCaretRow, FCaretCol, row, col);
   } else if (FCaretRow < firstRow || (FCaretRow == firstRow && FCaretCol < firstCol)) {
-    if (FSelStartCol == firstCol && OldCol != FSelStartCol)
+    if (anchorFirst && OldCol != FSelStartCol)
       --FSelStartCol;
     After(FCaretRow, FCaretCol, row, col);
   } else {
-    if (FSelStartCol == lastCol && OldCol != FSelStartCol + 1)
+    if (anchorLast && OldCol != FSelStartCol + 1)
       ++FSelStartCol;
     Before(FCaretRow, FCaretCol, row, col);
   }

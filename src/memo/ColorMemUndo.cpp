@@ -33,7 +33,7 @@ void TColorMemo::Undo() {
   BeginUpdate();
   try {
     Include(msInternalChange);
-    FLines->SetText(saved.Text);
+    RestoreLines(saved.Text);
     Exclude(msInternalChange);
     FCaretRow = saved.CaretRow;
     FCaretCol = saved.CaretCol;
@@ -57,4 +57,26 @@ void TColorMemo::Undo() {
   }
   Include(msFullRepaint);
   EndUpdate();
+}
+
+// Lines never hold a CR but may hold a lone LF, which a split at every line break would turn
+// into a break of its own; the text of the lines is split at CR LF only.
+void TColorMemo::RestoreLines(const std::string& Text) {
+  TStrings lines;
+  size_t start = 0;
+  while (start < Text.size()) {
+    size_t end = Text.find("\r\n", start);
+    if (end == std::string::npos) {
+      end = Text.size();
+      // A cut through the last CR LF leaves a lone CR, which adds no line.
+      std::string last = Text.substr(start);
+      if (!last.empty() && last.back() == '\r')
+        last.pop_back();
+      lines.Add(last);
+      break;
+    }
+    lines.Add(Text.substr(start, end - start));
+    start = end + 2;
+  }
+  FLines->Assign(lines);
 }

@@ -1,10 +1,13 @@
 // Thousands of random operations on random 8-bit texts, with the memo's invariants checked after
 // each one. The seed is printed with every failure; TUMBEL_MEMO_SEED repeats a run.
-#include "MemoTestSupport.h"
+#include "MemoInputSupport.h"
+
+#include "CodePages.h"
 
 #include <QScrollBar>
 
 #include <cstdlib>
+#include <optional>
 #include <random>
 #include <sstream>
 
@@ -174,10 +177,13 @@ private:
   return ::testing::AssertionSuccess();
 }
 
-TEST(MemoRandom, InvariantsHoldAfterEveryOperation) {
+unsigned Seed() {
   const char* env = std::getenv("TUMBEL_MEMO_SEED");
-  const unsigned seed =
-      env != nullptr ? static_cast<unsigned>(std::strtoul(env, nullptr, 10)) : 20261222u;
+  return env != nullptr ? static_cast<unsigned>(std::strtoul(env, nullptr, 10)) : 20261222u;
+}
+
+TEST(MemoRandom, InvariantsHoldAfterEveryOperation) {
+  const unsigned seed = Seed();
   RandomMemo random(seed);
   TTestMemo memo;
   memo.SetClient(160, 120);
@@ -202,6 +208,335 @@ TEST(MemoRandom, InvariantsHoldAfterEveryOperation) {
       ASSERT_EQ(static_cast<unsigned char>((*memo.Lines())[c.Row][c.Col - 1]), c.Ch)
           << "seed " << seed << ", step " << step << ", after " << op;
     }
+  }
+}
+
+// ---- Typing, keys, the mouse and the clipboard ----------------------------------------------
+
+using TLines = std::vector<std::string>;
+
+// The text as a list of lines and the caret as a place in it, to predict what an edit does.
+struct TModel {
+  TLines Lines;
+  int Line = 0;
+  int Pos = 1;
+};
+
+TModel ModelOf(const TColorMemo& Memo) {
+  TModel m;
+  for (int i = 0; i < Memo.Lines()->Count(); ++i)
+    m.Lines.push_back((*Memo.Lines())[i]);
+  Memo.RowColToLineChar(Memo.CaretRow(), Memo.CaretCol(), m.Line, m.Pos);
+  return m;
+}
+
+// The state a failing step started from, to see what went wrong.
+std::string Describe(TTestMemo& Memo) {
+  std::ostringstream s;
+  s << "rows "
+    << testing::PrintToString(Memo.Formatter() ? RowTexts(*Memo.Formatter())
+                                               : std::vector<std::string>())
+    << " caret " << Memo.CaretRow() << "," << Memo.CaretCol() << " selection " << Memo.SelStartRow()
+    << "," << Memo.SelStartCol() << "-" << Memo.SelEndRow() << "," << Memo.SelEndCol() << " shift "
+    << Memo.ShiftState() << " state " << Memo.State() << " scroll " << Memo.Scroll().VertPos << "/"
+    << Memo.Scroll().VertMax << "," << Memo.Scroll().HorzPos << "/" << Memo.Scroll().HorzMax
+    << " client " << Memo.viewport()->width() << "x" << Memo.viewport()->height();
+  return s.str();
+}
+
+class InputRandom : public InputTest {
+protected:
+  struct TStep {
+    std::string Name;
+    // The lines the step must leave, when it can be predicted.
+    std::optional<TLines> Expected;
+    // What the step itself found wrong.
+    std::string Fault;
+    // How many times OnChange must fire, when that is not once for a changed text.
+    std::optional<int> Changes;
+  };
+
+  static TStep Named(std::string Name, std::string Fault = std::string()) {
+    TStep step;
+    step.Name = std::move(Name);
+    step.Fault = std::move(Fault);
+    return step;
+  }
+
+  std::string RandomClip() {
+    std::string s;
+    const int n = random->Between(0, 3) == 0 ? 0 : random->Between(1, 60);
+    const char* pieces[] = {"\r\n", "\r", "\n", " ", "ab", "\xC0\xFF", "xyz"};
+    for (int i = 0; i < n; ++i)
+      s += pieces[random->Between(0, 6)];
+    return s;
+  }
+
+  QPoint RandomPoint() {
+    return QPoint(random->Between(-30, memo.viewport()->width() + 30),
+                  random->Between(-30, memo.viewport()->height() + 30));
+  }
+
+  // Edits without a selection in a writable memo are predicted from the model.
+  bool Predictable() const {
+    return !memo.HasSelection() && !memo.ReadOnly() && memo.Lines()->Count() > 0;
+  }
+
+  TStep Edit() {
+    TModel m = ModelOf(memo);
+    const bool predict = Predictable();
+    TStep step;
+    std::string* line = predict ? &m.Lines[static_cast<size_t>(m.Line)] : nullptr;
+    const size_t at = static_cast<size_t>(m.Pos - 1);
+    switch (random->Between(0, 5)) {
+    case 0:
+    case 1: {
+      const auto ch = static_cast<char>(random->Between(32, 255));
+      QString text(QChar(AnsiCharToUnicode(static_cast<unsigned char>(ch))));
+      Type(text);
+      step.Name = "type";
+      if (predict) {
+        line->insert(at, 1, ch);
+        step.Expected = m.Lines;
+      }
+      break;
+    }
+    case 2:
+      Key(Qt::Key_Backspace);
+      step.Name = "Backspace";
+      if (predict) {
+        if (m.Pos > 1) {
+          line->erase(at - 1, 1);
+        } else if (m.Line > 0) {
+          m.Lines[static_cast<size_t>(m.Line - 1)] += *line;
+          m.Lines.erase(m.Lines.begin() + m.Line);
+        }
+        step.Expected = m.Lines;
+      }
+      break;
+    case 3:
+      Key(Qt::Key_Delete);
+      step.Name = "Delete";
+      if (predict) {
+        if (at < line->size()) {
+          line->erase(at, 1);
+        } else if (m.Line + 1 < static_cast<int>(m.Lines.size())) {
+          *line += m.Lines[static_cast<size_t>(m.Line + 1)];
+          m.Lines.erase(m.Lines.begin() + m.Line + 1);
+        }
+        step.Expected = m.Lines;
+      }
+      break;
+    case 4:
+      Key(Qt::Key_Return);
+      step.Name = "Enter";
+      if (predict) {
+        const std::string tail = line->substr(at);
+        line->resize(at);
+        m.Lines.insert(m.Lines.begin() + m.Line + 1, tail);
+        step.Expected = m.Lines;
+      }
+      break;
+    default:
+      memo.InsertChar(static_cast<char>(random->Between(0, 31)));
+      step.Name = "control character";
+      if (predict)
+        step.Expected = m.Lines;
+      break;
+    }
+    return step;
+  }
+
+  TStep Clip() {
+    TStep step;
+    switch (random->Between(0, 4)) {
+    case 0: {
+      const std::string selected = memo.GetSelText();
+      Type("c", Qt::ControlModifier);
+      step.Name = "copy";
+      if (clipboard.GetAsText() != selected)
+        step.Fault = "the clipboard does not hold the selected text";
+      break;
+    }
+    case 1: {
+      const std::string selected = memo.GetSelText();
+      const std::string before = clipboard.GetAsText();
+      const bool readOnly = memo.ReadOnly();
+      memo.CutToClipboard();
+      step.Name = "cut";
+      if (clipboard.GetAsText() != (readOnly ? before : selected))
+        step.Fault = "the clipboard does not hold the cut text";
+      else if (!readOnly && memo.HasSelection())
+        step.Fault = "a selection is left after the cut";
+      break;
+    }
+    case 2:
+    case 3: {
+      const std::string text = RandomClip();
+      clipboard.SetAsText(text);
+      TModel m = ModelOf(memo);
+      const bool predict = Predictable();
+      Key(Qt::Key_Insert, Qt::ShiftModifier);
+      step.Name = "paste";
+      if (predict) {
+        std::vector<std::string> parts(1);
+        for (size_t i = 0; i < text.size(); ++i) {
+          if (text[i] != '\r') {
+            parts.back() += text[i];
+            continue;
+          }
+          if (i + 1 < text.size() && text[i + 1] == '\n')
+            ++i;
+          if (i + 1 < text.size())
+            parts.emplace_back();
+        }
+        std::string& line = m.Lines[static_cast<size_t>(m.Line)];
+        const std::string tail = line.substr(static_cast<size_t>(m.Pos - 1));
+        line.resize(static_cast<size_t>(m.Pos - 1));
+        line += parts[0];
+        for (size_t i = 1; i < parts.size(); ++i)
+          m.Lines.insert(m.Lines.begin() + m.Line + static_cast<int>(i), parts[i]);
+        m.Lines[static_cast<size_t>(m.Line) + parts.size() - 1] += tail;
+        step.Expected = m.Lines;
+        std::string pasted = parts[0];
+        for (size_t i = 1; i < parts.size(); ++i)
+          pasted += "\r\n" + parts[i];
+        if (!pasted.empty() && memo.GetSelText() != pasted)
+          step.Fault = "the pasted text is not what is selected";
+      }
+      break;
+    }
+    default: {
+      const std::string before = memo.Lines()->GetText();
+      memo.Undo();
+      const bool undone = memo.Lines()->GetText() != before;
+      memo.Undo();
+      step.Name = "undo twice";
+      step.Changes = undone ? 2 : 0;
+      if (memo.Lines()->GetText() != before)
+        step.Fault = "two undos did not come back to the text";
+      break;
+    }
+    }
+    return step;
+  }
+
+  TStep Move() {
+    const Qt::Key keys[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up,     Qt::Key_Down,
+                            Qt::Key_Home, Qt::Key_End,   Qt::Key_PageUp, Qt::Key_PageDown};
+    const Qt::Key k = keys[random->Between(0, 7)];
+    Qt::KeyboardModifiers mods;
+    if (random->Between(0, 1) == 1)
+      mods |= Qt::ShiftModifier;
+    if (random->Between(0, 3) == 0)
+      mods |= Qt::ControlModifier;
+    const std::string before = memo.Lines()->GetText();
+    Key(k, mods);
+    TStep step = Named("movement " + std::to_string(k - Qt::Key_Home) + " " + std::to_string(mods));
+    if (memo.Lines()->GetText() != before)
+      step.Fault = "a movement changed the text";
+    return step;
+  }
+
+  TStep MouseStep() {
+    switch (random->Between(0, 4)) {
+    case 0:
+      Mouse(QEvent::MouseButtonPress, RandomPoint(), Qt::LeftButton,
+            random->Between(0, 2) == 0 ? Qt::ShiftModifier : Qt::NoModifier);
+      return Named("press");
+    case 1:
+    case 2:
+      Mouse(QEvent::MouseMove, RandomPoint());
+      return Named("move");
+    case 3:
+      Mouse(QEvent::MouseButtonRelease, RandomPoint());
+      return Named("release");
+    default:
+      DoubleClick(RandomPoint());
+      return Named("double click");
+    }
+  }
+
+  TStep Other(TTestMemo& Memo) {
+    switch (random->Between(0, 5)) {
+    case 0:
+      Memo.SetReadOnly(random->Between(0, 3) == 0);
+      return Named("ReadOnly");
+    case 1:
+      Memo.SetMaxLength(random->Between(0, 3) == 0 ? random->Between(0, 400) : 0);
+      return Named("MaxLength");
+    case 2:
+      Memo.SelectAll();
+      if (Memo.Lines()->Count() > 0 && !Memo.GetRowText(0).empty() &&
+          Memo.GetSelText() != Memo.Text())
+        return Named(
+            "SelectAll",
+            "select-all selected less than the text: " + testing::PrintToString(Memo.GetSelText()) +
+                " of " + testing::PrintToString(Memo.Text()) + " rows " +
+                testing::PrintToString(RowTexts(*Memo.Formatter())) + " sel " +
+                std::to_string(Memo.SelStartRow()) + "," + std::to_string(Memo.SelStartCol()) +
+                "," + std::to_string(Memo.SelEndRow()) + "," + std::to_string(Memo.SelEndCol()) +
+                " caret " + std::to_string(Memo.CaretRow()) + "," +
+                std::to_string(Memo.CaretCol()));
+      return Named("SelectAll");
+    case 3:
+      Memo.InsertText(random->RandomLine(5));
+      return Named("InsertText");
+    default:
+      return Named(random->Step(Memo));
+    }
+  }
+
+  std::optional<RandomMemo> random;
+};
+
+TEST_F(InputRandom, TypingKeysMouseAndClipboardKeepTheInvariants) {
+  const unsigned seed = Seed();
+  const char* stepsEnv = std::getenv("TUMBEL_MEMO_STEPS");
+  const int steps = stepsEnv != nullptr ? std::atoi(stepsEnv) : 30000;
+  random.emplace(seed);
+  memo.SetClient(160, 120);
+  Focus();
+  int changes = 0;
+  memo.OnChange = [&](TObject*) { ++changes; };
+  for (int i = 0; i < steps; ++i) {
+    const std::string before = memo.Lines()->GetText();
+    const int changesBefore = changes;
+    const std::string stateBefore = Describe(memo);
+    TStep step;
+    switch (random->Between(0, 9)) {
+    case 0:
+    case 1:
+    case 2:
+      step = Edit();
+      break;
+    case 3:
+    case 4:
+      step = Move();
+      break;
+    case 5:
+    case 6:
+      step = MouseStep();
+      break;
+    case 7:
+      step = Clip();
+      break;
+    default:
+      step = Other(memo);
+      break;
+    }
+    const std::string where = "seed " + std::to_string(seed) + ", step " + std::to_string(i) +
+                              ", after " + step.Name + "\nbefore: " + stateBefore +
+                              "\nafter: " + Describe(memo);
+    ASSERT_EQ(step.Fault, "") << where;
+    if (step.Expected && memo.MaxLength() == 0) {
+      ASSERT_EQ(ModelOf(memo).Lines, *step.Expected) << where;
+    }
+    ASSERT_FALSE(memo.State() & (msInternalChange | msPartialPaint)) << where;
+    const ::testing::AssertionResult sound = MemoIsSound(memo);
+    ASSERT_TRUE(sound) << where;
+    const bool textChanged = memo.Lines()->GetText() != before;
+    ASSERT_EQ(changes - changesBefore, step.Changes.value_or(textChanged ? 1 : 0)) << where;
   }
 }
 
