@@ -140,6 +140,10 @@ void TFormMain::CreateActions() {
   HelpOnline->OnExecute = [this] { HelpOnlineExecute(); };
   HelpOnline->OnUpdate = [this](TAction* action) { HelpOnlineUpdate(action); };
   HelpAbout->OnExecute = [this] { HelpAboutExecute(); };
+  // The generator/analyser and paste-symbol windows are not part of this build yet; their
+  // commands stay visible but disabled rather than doing nothing when chosen.
+  for (TAction* action : {ServiceGenerator, ServiceAnalizator, ServicePasteSymbol})
+    action->setEnabled(false);
   // WindowsMenu and WindowsMsg do nothing: they exist so the menu and its header are enabled.
   WindowsMenu->OnExecute = [] {};
   WindowsMenu->OnUpdate = [this](TAction* action) { WindowsMenuUpdate(action); };
