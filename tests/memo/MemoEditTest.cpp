@@ -232,6 +232,18 @@ TEST_F(EditTest, PasteSplitsAtCarriageReturnsAndSelectsThePastedText) {
   }
 }
 
+TEST_F(EditTest, ALoneLineFeedInALineSurvivesUndoAndTheLengthLimit) {
+  memo.SetText("abc\r\nde");
+  memo.MoveCaret(0, 2, false);
+  clipboard.SetAsText("x\ny");
+  memo.PasteFromClipboard();
+  memo.Undo();
+  memo.Undo();
+  EXPECT_EQ(LineList(), (Lines{"ax\nybc", "de"})) << "undoing the undo gives the pasted line back";
+  memo.SetMaxLength(7);
+  EXPECT_EQ(LineList(), Lines{"ax\nybc"});
+}
+
 TEST_F(EditTest, PasteReplacesTheSelectionAndIsUndoneInOneStep) {
   memo.SetText("abcdef");
   memo.MoveCaret(0, 2, false);

@@ -84,6 +84,18 @@ TEST_F(KeysTest, ShiftLeftAcrossTheAnchor) {
   EXPECT_EQ(memo.SelStartCol(), 2);
 }
 
+TEST_F(KeysTest, ASelectionOverSeveralRowsKeepsItsAnchor) {
+  memo.MoveCaret(0, 2, false);
+  Key(Qt::Key_Down, Qt::ShiftModifier);
+  Key(Qt::Key_Right, Qt::ShiftModifier); // the moving end now has the anchor's column
+  EXPECT_EQ(memo.GetSelText(), "bcdef\r\ngh");
+  Key(Qt::Key_Down, Qt::ShiftModifier);
+  EXPECT_EQ(memo.GetSelText(), "bcdef\r\ngh\r\nij");
+  Key(Qt::Key_Up, Qt::ShiftModifier);
+  Key(Qt::Key_Up, Qt::ShiftModifier);
+  EXPECT_EQ(memo.GetSelText(), "b") << "above the anchor gap";
+}
+
 TEST_F(KeysTest, MovementsAtTheEndsKeepOrDropTheSelection) {
   memo.MoveCaret(0, 3, false);
   memo.MoveCaret(0, 1, true);
