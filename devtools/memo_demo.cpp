@@ -1,10 +1,16 @@
 // A window with two colour memos over a long sample text, to look at the memo by eye: a wrapped
 // memo with a vertical bar on top, an unwrapped one with both bars below, a colour callback, a
 // selection and the caret.
+//
+// Options, for scripts that type into the top memo:
+//   --empty        start with empty memos and no selection
+//   --oem          typed characters go into the memos in the OEM code page, as in the program
+//   --dump FILE    after every change, write the top memo's lines (CR LF after each) to FILE
 #include "CodePages.h"
 #include "ColorMem.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QMainWindow>
 #include <QSplitter>
 #include <QTimer>
@@ -52,11 +58,44 @@ void Colour(TColorMemo* Memo, unsigned char Ch, int Row, bool Selected, TColor& 
     Text = clRed;
 }
 
-TColorMemo* NewMemo(QWidget* Parent, TScrollStyle Bars) {
+struct TOptions {
+  bool Empty = false;
+  bool Oem = false;
+  QString Dump;
+};
+
+TOptions ParseOptions(const QStringList& Arguments) {
+  TOptions options;
+  for (int i = 1; i < Arguments.size(); ++i) {
+    if (Arguments[i] == QLatin1String("--empty"))
+      options.Empty = true;
+    else if (Arguments[i] == QLatin1String("--oem"))
+      options.Oem = true;
+    else if (Arguments[i] == QLatin1String("--dump") && i + 1 < Arguments.size())
+      options.Dump = Arguments[++i];
+  }
+  return options;
+}
+
+void DumpLines(const TColorMemo& Memo, const QString& FileName) {
+  QFile file(FileName);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    return;
+  const std::string text = Memo.Lines()->GetText();
+  file.write(text.data(), static_cast<qint64>(text.size()));
+}
+
+TColorMemo* NewMemo(QWidget* Parent, TScrollStyle Bars, const TOptions& Options) {
   auto* memo = new TColorMemo(Parent);
   memo->SetScrollBars(Bars);
   memo->Font().SetHeight(17);
-  memo->SetText(SampleText());
+  if (!Options.Empty)
+    memo->SetText(SampleText());
+  // The program's frame turns typed ANSI characters into OEM ones the same way.
+  if (Options.Oem)
+    memo->OnKeyPress = [](TObject*, char& Key) {
+      Key = static_cast<char>(AnsiToOemChar(static_cast<unsigned char>(Key)));
+    };
   memo->OnGetSymbolColor = [memo](TObject*, unsigned char Ch, int Row, int, bool Selected,
                                   TColor& Text, TColor&) { Colour(memo, Ch, Row, Selected, Text); };
   return memo;
@@ -81,8 +120,13 @@ int main(int argc, char** argv) {
   QMainWindow window;
   window.setWindowTitle(QStringLiteral("memo_demo"));
   auto* splitter = new QSplitter(Qt::Vertical, &window);
-  TColorMemo* wrapped = NewMemo(splitter, ssVertical);
-  TColorMemo* unwrapped = NewMemo(splitter, ssBoth);
+  const TOptions options = ParseOptions(QApplication::arguments());
+  TColorMemo* wrapped = NewMemo(splitter, ssVertical, options);
+  TColorMemo* unwrapped = NewMemo(splitter, ssBoth, options);
+  if (!options.Dump.isEmpty()) {
+    DumpLines(*wrapped, options.Dump);
+    wrapped->OnChange = [wrapped, options](TObject*) { DumpLines(*wrapped, options.Dump); };
+  }
   unwrapped->SetHideSelection(false);
   unwrapped->SetColor(clSilver);
   splitter->addWidget(wrapped);
@@ -90,9 +134,11 @@ int main(int argc, char** argv) {
   window.setCentralWidget(splitter);
   window.resize(1000, 740);
   window.show();
-  QTimer::singleShot(100, [&window, wrapped, unwrapped] {
+  QTimer::singleShot(100, [&window, wrapped, unwrapped, options] {
     window.activateWindow();
     wrapped->setFocus();
+    if (options.Empty)
+      return;
     SelectBetween(wrapped, 60, 40, 300, 90);
     SelectBetween(unwrapped, 30, 30, 200, 60);
   });
