@@ -24,8 +24,10 @@ bool IsBlank(char Ch) {
 
 } // namespace
 
+// The events are the memo's: accepted, so that they do not travel on to the parent windows.
 void TColorMemo::mousePressEvent(QMouseEvent* Event) {
   QAbstractScrollArea::mousePressEvent(Event);
+  Event->accept();
   if (Event->button() != Qt::LeftButton)
     return;
   FormatIfPending();
@@ -53,6 +55,7 @@ void TColorMemo::mousePressEvent(QMouseEvent* Event) {
 // Past an edge every move steps the caret one character or row, sideways first.
 void TColorMemo::mouseMoveEvent(QMouseEvent* Event) {
   QAbstractScrollArea::mouseMoveEvent(Event);
+  Event->accept();
   if (!HasFocus() || !Has(msMouseSelecting))
     return;
   const QPoint p = Event->position().toPoint();
@@ -81,6 +84,7 @@ void TColorMemo::mouseMoveEvent(QMouseEvent* Event) {
 
 void TColorMemo::mouseReleaseEvent(QMouseEvent* Event) {
   QAbstractScrollArea::mouseReleaseEvent(Event);
+  Event->accept();
   if (Event->button() == Qt::LeftButton) {
     Exclude(msMouseSelecting);
   } else if (Event->button() == Qt::RightButton) {
@@ -96,6 +100,7 @@ void TColorMemo::mouseReleaseEvent(QMouseEvent* Event) {
 
 // The first press of the double click has already placed the caret; no mouse selection starts.
 void TColorMemo::mouseDoubleClickEvent(QMouseEvent* Event) {
+  Event->accept();
   if (Event->button() != Qt::LeftButton)
     return;
   if (FLines->Count() > 0) {
