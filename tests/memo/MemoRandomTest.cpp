@@ -284,6 +284,8 @@ protected:
 
   TStep Edit() {
     TModel m = ModelOf(memo);
+    const TModel before = m;
+    const bool readOnly = memo.ReadOnly() && memo.Lines()->Count() > 0;
     const bool predict = Predictable();
     TStep step;
     std::string* line = predict ? &m.Lines[static_cast<size_t>(m.Line)] : nullptr;
@@ -344,6 +346,8 @@ protected:
         step.Expected = m.Lines;
       break;
     }
+    if (readOnly)
+      step.Expected = before.Lines; // refused, whatever the key
     return step;
   }
 
