@@ -48,6 +48,12 @@ void Key(const TBenchEditor& Editor, Qt::Key Key, Qt::KeyboardModifiers Modifier
   QTest::keyClick(Editor.Area(), Key, Modifiers);
 }
 
+// Ctrl+Home: the caret to the start, the selection gone.
+void ToTop(const TBenchEditor& Editor) {
+  Key(Editor, Qt::Key_Home, Qt::ControlModifier);
+  TBenchEditor::Settle();
+}
+
 // A digit typed in the middle of a 1000-line radiogram, with its repaint; a digit, since the
 // radiogram window's code-page hook leaves digits alone. Backspace, unmeasured, takes it away.
 void Keystroke(benchmark::State& State, TEditorKind Kind) {
@@ -78,8 +84,10 @@ void Open(benchmark::State& State, TEditorKind Kind, const std::string& Text) {
     const int paints = editor->Paints();
     State.ResumeTiming();
     editor->SetText(Text);
-    editor->Area()->viewport()->repaint();
     TBenchEditor::Settle();
+    // An editor that paints only when asked is asked once; one that painted is not asked again.
+    if (editor->Paints() == paints)
+      editor->Area()->viewport()->repaint();
     State.PauseTiming();
     if (!Painted(State, *editor, paints))
       break;
@@ -93,6 +101,10 @@ void Open(benchmark::State& State, TEditorKind Kind, const std::string& Text) {
 void PageDown(benchmark::State& State, TEditorKind Kind) {
   constexpr int PagesBeforeTop = 500;
   const auto editor = EditorWith(Kind, Radiogram2MB());
+  // A first, unmeasured page and the way back, so that work done once per text is left out.
+  Key(*editor, Qt::Key_PageDown);
+  TBenchEditor::Settle();
+  ToTop(*editor);
   int pages = 0;
   for (auto _ : State) {
     const int paints = editor->Paints();
@@ -102,18 +114,20 @@ void PageDown(benchmark::State& State, TEditorKind Kind) {
     if (!Painted(State, *editor, paints))
       break;
     if (++pages == PagesBeforeTop) {
-      Key(*editor, Qt::Key_Home, Qt::ControlModifier);
-      TBenchEditor::Settle();
+      ToTop(*editor);
       pages = 0;
     }
     State.ResumeTiming();
   }
 }
 
-// Select All and Copy on the 2 MB radiogram, with the paint of the selection. Ctrl+Home,
-// unmeasured, takes the selection away again.
+// Select All and Copy on the 2 MB radiogram, with the paint of the selection, after one
+// unmeasured round; Ctrl+Home, unmeasured, takes the selection away again.
 void SelectAllCopy(benchmark::State& State, TEditorKind Kind) {
   const auto editor = EditorWith(Kind, Radiogram2MB());
+  editor->SelectAllAndCopy();
+  TBenchEditor::Settle();
+  ToTop(*editor);
   QClipboard* clipboard = QGuiApplication::clipboard();
   for (auto _ : State) {
     State.PauseTiming();
@@ -131,8 +145,7 @@ void SelectAllCopy(benchmark::State& State, TEditorKind Kind) {
       State.SkipWithError("the clipboard did not get the whole text");
       break;
     }
-    Key(*editor, Qt::Key_Home, Qt::ControlModifier);
-    TBenchEditor::Settle();
+    ToTop(*editor);
     State.ResumeTiming();
   }
 }

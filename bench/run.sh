@@ -17,8 +17,8 @@ json=$(mktemp --suffix=.json)
 trap 'rm -f "$json"' EXIT
 
 # The offscreen platform cannot resize native windows and says so for every window.
-QT_QPA_PLATFORM=offscreen "$binary" --benchmark_out="$json" --benchmark_out_format=json "$@" \
-  2> >(grep -v 'does not support propagateSizeHints' >&2)
+QT_QPA_PLATFORM=offscreen "$binary" --benchmark_out="$json" --benchmark_out_format=json "$@" 2>&1 |
+  grep -v 'does not support propagateSizeHints'
 
 python3 - "$json" <<'PY'
 import json
