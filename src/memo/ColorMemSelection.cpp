@@ -173,6 +173,13 @@ void TColorMemo::ClearSelection() {
   int firstLine = 0, firstPos = 1, lastLine = 0, lastPos = 0;
   RowColToLineChar(firstRow, firstCol, firstLine, firstPos);
   RowColToLineChar(lastRow, lastCol, lastLine, lastPos);
+  // An end index past its row (an anchor that passed the row's end, or an index 0 before a
+  // row's first character) maps outside its line: such a range is cut to the text, and one that
+  // ends before it starts deletes nothing, instead of doubling characters or losing the caret.
+  firstPos = std::min(std::max(firstPos, 1), static_cast<int>(FLines->Get(firstLine).size()) + 1);
+  lastPos = std::min(std::max(lastPos, 0), static_cast<int>(FLines->Get(lastLine).size()));
+  if (firstLine == lastLine && lastPos < firstPos)
+    lastPos = firstPos - 1;
 
   Include(msInternalChange);
   BeginUpdate();

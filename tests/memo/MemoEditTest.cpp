@@ -191,6 +191,15 @@ TEST_F(EditTest, InsertTextTypesEachCharacterOverTheSelection) {
   EXPECT_EQ(LineList(), Lines{"af"});
 }
 
+TEST_F(EditTest, DeletingASelectionFromBeforeARowsFirstCharacter) {
+  memo.SetText("ab\r\ncd\r\nef");
+  memo.SetSelection(1, 0, 2, 0);
+  ASSERT_EQ(memo.GetSelText(), "cd\r\n");
+  Key(Qt::Key_Delete);
+  EXPECT_EQ(LineList(), (Lines{"ab", "ef"}));
+  EXPECT_EQ(Caret(), RowCol(1, 1)) << "at the start of the deleted text";
+}
+
 TEST_F(EditTest, TypingOverASelectionIsUndoneInOneStep) {
   memo.SetText("abcdef");
   memo.MoveCaret(0, 2, false);

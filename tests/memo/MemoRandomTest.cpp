@@ -152,7 +152,8 @@ private:
   if (Memo.HasSelection()) {
     for (const auto& end : {std::make_pair(Memo.SelStartRow(), Memo.SelStartCol()),
                             std::make_pair(Memo.SelEndRow(), Memo.SelEndCol())}) {
-      if (end.first >= rows || end.second > static_cast<int>(Memo.GetRowText(end.first).size()) + 1)
+      // An anchor that the caret passed at a row's end may stand one further.
+      if (end.first >= rows || end.second > static_cast<int>(Memo.GetRowText(end.first).size()) + 2)
         return ::testing::AssertionFailure()
                << "selection end " << end.first << "," << end.second << " outside the text";
     }
@@ -282,7 +283,32 @@ protected:
     return !memo.HasSelection() && !memo.ReadOnly() && memo.Lines()->Count() > 0;
   }
 
+  // Backspace or Delete over a selection removes exactly the selected text, a piece of the text.
+  TStep DeleteSelection(Qt::Key K) {
+    const std::string text = memo.Lines()->GetText();
+    const std::string selected = memo.GetSelText();
+    int firstRow, lastRow, firstCol, lastCol;
+    memo.GetOrderedSel(firstRow, lastRow, firstCol, lastCol);
+    int line = 0, pos = 1;
+    memo.RowColToLineChar(firstRow, firstCol, line, pos);
+    size_t offset = 0;
+    for (int i = 0; i < line; ++i)
+      offset += (*memo.Lines())[i].size() + 2;
+    offset += static_cast<size_t>(
+        std::min(std::max(pos, 1), static_cast<int>((*memo.Lines())[line].size()) + 1) - 1);
+    Key(K);
+    TStep step = Named("deleting the selection");
+    if (text.compare(offset, selected.size(), selected) != 0)
+      step.Fault = "the selected text is not the text at the selection's start";
+    else if (memo.Lines()->GetText() !=
+             text.substr(0, offset) + text.substr(offset + selected.size()))
+      step.Fault = "deleting the selection removed other text";
+    return step;
+  }
+
   TStep Edit() {
+    if (memo.HasSelection() && !memo.ReadOnly() && random->Between(0, 1) == 0)
+      return DeleteSelection(random->Between(0, 1) == 0 ? Qt::Key_Backspace : Qt::Key_Delete);
     TModel m = ModelOf(memo);
     const TModel before = m;
     const bool readOnly = memo.ReadOnly() && memo.Lines()->Count() > 0;
