@@ -78,8 +78,13 @@ void TQtCanvas::FontChanged() {
   FAdvance.fill(-1);
 }
 
+// Text is drawn one character cell at a time with the cached advances, so a string is exactly
+// as wide as their sum; shaping the whole string again would cost a text layout per line.
 int TQtCanvas::TextWidth(const std::string& S) {
-  return FMetrics.horizontalAdvance(OemToDisplayQString(S));
+  int width = 0;
+  for (const char ch : S)
+    width += CharWidth(static_cast<unsigned char>(ch));
+  return width;
 }
 
 int TQtCanvas::CharWidth(unsigned char Ch) {

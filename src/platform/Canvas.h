@@ -25,7 +25,7 @@ public:
   TFont& Font() { return FFont; }
   const TFont& Font() const { return FFont; }
 
-  // Width of a string measured as one string, and of a one-character string.
+  // Width of a string and of a one-character string.
   virtual int TextWidth(const std::string& S) = 0;
   virtual int CharWidth(unsigned char Ch) = 0;
   virtual int TextHeight(const std::string& S) = 0;
