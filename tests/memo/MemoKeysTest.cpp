@@ -313,6 +313,23 @@ TEST_F(KeysTest, HomeEndAndRightFollowTheVisualRowsOfAWrappedLine) {
   EXPECT_EQ(Caret(), RowCol(0, 11));
 }
 
+TEST_F(KeysTest, ShiftRightAcrossTheSeamOfAWrappedLine) {
+  memo.SetClient(2 + 10 * CellW + 2, 200);
+  memo.SetWordWrap(false);
+  memo.SetText("abcdefghijklmno");
+  memo.MoveCaret(0, 9, false);
+  std::vector<std::string> selected;
+  for (int i = 0; i < 4; ++i) {
+    Key(Qt::Key_Right, Qt::ShiftModifier);
+    selected.push_back(memo.GetSelText());
+  }
+  EXPECT_EQ(selected, (Lines{"i", "ij", "ij", "ijk"}));
+  for (int i = 0; i < 4; ++i)
+    Key(Qt::Key_Left, Qt::ShiftModifier);
+  EXPECT_EQ(Caret(), RowCol(0, 9));
+  EXPECT_EQ(memo.GetSelText(), "");
+}
+
 TEST_F(KeysTest, TypingAtTheRightEdgeScrollsAndLeftScrollsBack) {
   memo.SetScrollBars(ssBoth);
   memo.SetClient(2 + 10 * CellW + 2, 100);
