@@ -53,7 +53,8 @@ TFormChild::TFormChild(QMdiArea* Frame) {
   Memo->Font().SetName("Terminal");
   Memo->Font().SetCharset(OEM_CHARSET);
   Memo->Font().SetHeight(19);
-  Memo->setContextMenuPolicy(Qt::NoContextMenu);
+  // Right clicks end with the memo: its pop-up menu never opens, and the parents show none.
+  Memo->setContextMenuPolicy(Qt::PreventContextMenu);
   Memo->OnGetSymbolColor = [this](TObject* Sender, unsigned char Ch, int Row, int Col,
                                   bool Selected, TColor& TextColor, TColor& BkColor) {
     MemoGetSymbolColor(Sender, Ch, Row, Col, Selected, TextColor, BkColor);
