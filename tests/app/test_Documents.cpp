@@ -401,6 +401,27 @@ TEST_F(DocumentsTest, WindowsMenuAppearsWithTheSecondRadiogram) {
   EXPECT_FALSE(Frame->NWindows->menuAction()->isVisible());
 }
 
+TEST_F(DocumentsTest, WindowsMenuListsTheRadiogramsAndActivatesTheChosenOne) {
+  TFormChild* first = NewDocument();
+  TFormChild* second = NewDocument();
+  emit Frame->NWindows->aboutToShow();
+  std::vector<QAction*> items;
+  for (QAction* action : Frame->NWindows->actions())
+    if (action != Frame->WindowsMsg && !action->isSeparator())
+      items.push_back(action);
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[0]->text(), first->windowTitle());
+  EXPECT_EQ(items[1]->text(), second->windowTitle());
+  EXPECT_FALSE(items[0]->isChecked());
+  EXPECT_TRUE(items[1]->isChecked()) << "the active one is marked";
+  items[0]->trigger();
+  EXPECT_EQ(Frame->ActiveChild(), first);
+  EXPECT_EQ(Frame->LastActiveForm, first);
+  // Shown again, the list is built anew rather than growing.
+  emit Frame->NWindows->aboutToShow();
+  EXPECT_EQ(Frame->NWindows->actions().size(), 4);
+}
+
 TEST_F(DocumentsTest, StatusPanels) {
   auto panel = [this](int i) { return QStringToAnsi(Frame->StatusPanels[i]->text()); };
   Frame->Timer_sbUpdateTimer();
