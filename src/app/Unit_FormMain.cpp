@@ -144,10 +144,9 @@ void TFormMain::CreateActions() {
   // commands stay visible but disabled rather than doing nothing when chosen.
   for (TAction* action : {ServiceGenerator, ServiceAnalizator, ServicePasteSymbol})
     action->setEnabled(false);
-  // WindowsMenu and WindowsMsg do nothing: they exist so the menu and its header are enabled.
-  WindowsMenu->OnExecute = [] {};
+  WindowsMenu->OnExecute = [this] { WindowsMenuExecute(); };
   WindowsMenu->OnUpdate = [this](TAction* action) { WindowsMenuUpdate(action); };
-  WindowsMsg->OnExecute = [] {};
+  WindowsMsg->OnExecute = [this] { WindowsMsgExecute(); };
 }
 
 void TFormMain::CreateMenus() {
@@ -348,7 +347,11 @@ void TFormMain::ConvertClipboard(bool ToOem) {
   if (!clipboard.HasText())
     return;
   const std::string text = clipboard.GetAsText();
-  clipboard.SetAsText(ToOem ? ConvertToOem(text) : ConvertToAnsi(text));
+  const std::string converted = ToOem ? ConvertToOem(text) : ConvertToAnsi(text);
+  // Text the conversion leaves as it is stays with its owner: taking the clipboard over for
+  // nothing would empty it when this program ends on a desktop without a clipboard keeper.
+  if (converted != text)
+    clipboard.SetAsText(converted);
 }
 
 void TFormMain::AppActivate() { ConvertClipboard(true); }
@@ -402,7 +405,9 @@ void TFormMain::HelpContentExecute() {
 void TFormMain::HelpOnlineExecute() {
   // Handed to the desktop as an address, never through a shell, so the settings file cannot
   // make it run a command.
-  QDesktopServices::openUrl(QUrl::fromUserInput(Q(OnlineHelpAddress)));
+  // A relative document path names a file in the program's folder.
+  QDesktopServices::openUrl(
+      QUrl::fromUserInput(Q(OnlineHelpAddress), Q(ExeDir), QUrl::AssumeLocalFile));
 }
 
 void TFormMain::HelpOnlineUpdate(TAction* Action) { Action->setEnabled(!OnlineHelpAddress.empty()); }
@@ -414,10 +419,14 @@ void TFormMain::HelpAboutExecute() {
 
 void TFormMain::FileExitExecute() { close(); }
 
+void TFormMain::WindowsMenuExecute() {}
+
+void TFormMain::WindowsMsgExecute() {}
+
 void TFormMain::closeEvent(QCloseEvent* Event) {
   // A save that fails during the exit check keeps the frame open as a refusal does.
   bool mayClose = false;
-  Application().Run([&] { mayClose = FormCloseQuery(); }, this);
+  Application().Run([&] { mayClose = FormClose(); }, this);
   if (!mayClose) {
     Event->ignore();
     return;

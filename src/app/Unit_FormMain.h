@@ -60,14 +60,18 @@ public:
   void Timer_sbUpdateTimer();
 
   void WindowsMenuUpdate(TAction* Action);
+  // Both do nothing: they exist so that the Windows menu and its header are enabled.
+  void WindowsMenuExecute();
+  void WindowsMsgExecute();
   void HelpContentExecute();
   void HelpOnlineExecute();
   void HelpOnlineUpdate(TAction* Action);
   void HelpAboutExecute();
   void FileExitExecute();
 
-  // The exit check: every open document window may refuse; the first refusal keeps the frame.
-  bool FormCloseQuery();
+  // Closing the frame: the exit check, in which every open document window may refuse; the
+  // first refusal keeps the frame open. True when the frame may close.
+  bool FormClose();
 
   // The document window the commands act on, its memo, and all of them in the frame's order.
   TFormChild* ActiveChild() const;

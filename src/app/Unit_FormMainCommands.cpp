@@ -169,7 +169,7 @@ void TFormMain::FillWindowList() {
   }
 }
 
-bool TFormMain::FormCloseQuery() {
+bool TFormMain::FormClose() {
   for (TFormChild* child : Children())
     if (!child->QuerySaveRadiogram(true))
       return false;

@@ -106,7 +106,6 @@ bool TFormChild::OpenRadiogram() {
   options.Title = FormMain()->OtherText("002");
   options.InitialDir = FormMain()->InitialDir;
   options.Filter = FileFilter();
-  options.DefaultExt = "txt";
   std::string chosen;
   if (!ModalUI().OpenFileDialog(this, options, chosen))
     return false;
@@ -135,7 +134,6 @@ bool TFormChild::SaveRadiogramUnderNewName(const std::string& Title) {
   options.InitialDir = FormMain()->InitialDir;
   options.FileName = FileName;
   options.Filter = FileFilter();
-  options.DefaultExt = "txt";
   std::string chosen;
   if (!ModalUI().SaveFileDialog(this, options, chosen))
     return false;
@@ -199,9 +197,11 @@ void TFormChild::FormActivate() {
   FormMain()->UpdateWindowsMenu();
 }
 
+bool TFormChild::FormClose() { return QuerySaveRadiogram(false); }
+
 void TFormChild::closeEvent(QCloseEvent* Event) {
   bool mayClose = false;
-  Application().Run([&] { mayClose = QuerySaveRadiogram(false); }, this);
+  Application().Run([&] { mayClose = FormClose(); }, this);
   if (mayClose)
     Event->accept();
   else

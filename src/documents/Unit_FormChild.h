@@ -24,6 +24,8 @@ public:
   bool SaveRadiogramAs();
   bool QuerySaveRadiogram(bool ActivateFirst);
   void FormActivate();
+  // The window is asked to close: true when it may (the close prompt agreed).
+  bool FormClose();
   void MemoChange(TObject* Sender);
   void MemoGetSymbolColor(TObject* Sender, unsigned char Ch, int Row, int Col, bool Selected,
                           TColor& TextColor, TColor& BkColor);

@@ -61,15 +61,16 @@ bool SameName(const std::string& A, const std::string& B) {
   return true;
 }
 
-// The section a line opens, if it opens one. A header without its closing bracket still
-// opens a section (named by the rest of the line), so that the keys below a damaged header
-// are never taken for keys of the section above it.
+// The section a line opens, if it holds a name in square brackets. A header without its
+// closing bracket is an ordinary line and is ignored, as files of earlier runs were read.
 std::optional<std::string> SectionOf(const TIniLine& Line) {
   const std::string text = Trim(Line.Text);
   if (text.empty() || text[0] != '[')
     return std::nullopt;
   const size_t close = text.find(']');
-  return Trim(text.substr(1, close == std::string::npos ? std::string::npos : close - 1));
+  if (close == std::string::npos)
+    return std::nullopt;
+  return Trim(text.substr(1, close - 1));
 }
 
 // The key a line holds, if it holds one.

@@ -71,11 +71,12 @@ bool RunFileDialog(QWidget* Parent, const TFileDialogOptions& Options, bool Save
                    std::string& FileName) {
   QFileDialog dialog(Parent, AnsiToQString(Options.Title), AnsiToQString(Options.InitialDir));
   dialog.setAcceptMode(Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-  dialog.setFileMode(Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  // Any name may be typed, also in the open dialog: a file that cannot be opened is the
+  // program's error to report.
+  dialog.setFileMode(QFileDialog::AnyFile);
   const QStringList filters = QtNameFilters(Options.Filter);
   if (!filters.isEmpty())
     dialog.setNameFilters(filters);
-  dialog.setDefaultSuffix(AnsiToQString(Options.DefaultExt));
   if (!Options.FileName.empty())
     dialog.selectFile(AnsiToQString(Options.FileName));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

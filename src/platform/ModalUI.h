@@ -20,7 +20,6 @@ struct TFileDialogOptions {
   std::string InitialDir; // ANSI
   std::string FileName;   // ANSI; the proposed name
   std::string Filter;     // "Display text|*.ext" pairs, ANSI
-  std::string DefaultExt; // without the dot, e.g. "txt"
 };
 
 class TModalUI {

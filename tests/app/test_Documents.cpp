@@ -292,16 +292,22 @@ TEST_F(DocumentsTest, SettingsReachEveryOpenRadiogram) {
 
   Settings->show();
   Settings->ShapeColorOfCaptionText->SetBrushColor(clLime);
+  Settings->ShapeColorOfWorkSpace->SetBrushColor(clYellow);
   Settings->EditDevideLineLeft->setText("12");
   Settings->ButtonAply->click();
   for (TFormChild* child : {a, b}) {
     EXPECT_EQ(child->ColorOfCaptionText, clLime);
     EXPECT_EQ(child->DevideLineLeft, 12);
+    EXPECT_EQ(child->Memo->Color(), clYellow);
+    const QImage shown = child->Memo->viewport()->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(shown.width() - 3, shown.height() - 3), QColor(Qt::yellow))
+        << "the radiogram is repainted in the new workspace colour";
   }
   Settings->ButtonCancel->click();
   for (TFormChild* child : {a, b}) {
     EXPECT_EQ(child->ColorOfCaptionText, clRed);
     EXPECT_EQ(child->DevideLineLeft, 50);
+    EXPECT_EQ(child->Memo->Color(), clWhite);
   }
 }
 

@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -109,6 +110,26 @@ TEST_F(FormMainTest, WritesInitialDirAndPlacementAtExit) {
   EXPECT_EQ(ini.ReadInteger("FormMain", "Width", -1), 783);
   EXPECT_EQ(ini.ReadInteger("FormMain", "Height", -1), 400);
   EXPECT_FALSE(ini.ValueExists("Paths", "Language")) << "read-only keys are never written";
+}
+
+TEST_F(FormMainTest, AMinimisedFrameWritesOnlyItsState) {
+  WriteFile(Dir.filePath("Tumbel2.ini"),
+            "[FormMain]\r\nTop=11\r\nLeft=22\r\nWidth=633\r\nHeight=444\r\n");
+  Start();
+  Frame->setWindowState(Qt::WindowMinimized);
+  Frame->FormDestroy();
+  const TIniFile ini(Ansi(Dir.filePath("Tumbel2.ini")));
+  EXPECT_EQ(ini.ReadString("FormMain", "WindowState", ""), "wsMinimized");
+  EXPECT_EQ(ini.ReadInteger("FormMain", "Top", -1), 11);
+  EXPECT_EQ(ini.ReadInteger("FormMain", "Left", -1), 22);
+  EXPECT_EQ(ini.ReadInteger("FormMain", "Width", -1), 633);
+  EXPECT_EQ(ini.ReadInteger("FormMain", "Height", -1), 444);
+}
+
+TEST_F(FormMainTest, StatusTimerRunsEveryTenMilliseconds) {
+  Start();
+  EXPECT_EQ(Frame->Timer_sbUpdate->interval(), 10);
+  EXPECT_TRUE(Frame->Timer_sbUpdate->isActive());
 }
 
 TEST_F(FormMainTest, LanguageFileReplacesOnlyWhatItNames) {
@@ -231,8 +252,15 @@ TEST_F(FormMainTest, ClipboardFollowsActivation) {
   Frame->AppDeActivate();
   EXPECT_EQ(MemoryClipboard.GetAsText(), ansi);
 
+  // Text that reads the same in both code pages stays with the program that put it there.
+  MemoryClipboard.SetAsText("CQ DE RA3ABC 599");
+  int writes = MemoryClipboard.WriteCount;
+  Frame->AppActivate();
+  Frame->AppDeActivate();
+  EXPECT_EQ(MemoryClipboard.WriteCount, writes);
+
   MemoryClipboard.SetNonText();
-  const int writes = MemoryClipboard.WriteCount;
+  writes = MemoryClipboard.WriteCount;
   Frame->AppActivate();
   Frame->AppDeActivate();
   EXPECT_FALSE(MemoryClipboard.HasText());

@@ -174,9 +174,9 @@ TEST_F(IniFileTest, DamagedFilesAreReadWhereTheyCanBe) {
       "InitialDir=C:\\\r\n");
   const TIniFile ini(Path);
   EXPECT_EQ(ini.ReadString("Paths", "Language", ""), "Eng.lng");
-  // The keys under the unterminated header are not the keys of the section above.
-  EXPECT_FALSE(ini.ValueExists("Paths", "Top"));
-  EXPECT_EQ(ini.ReadInteger("FormMain", "Top", 0), 10);
+  // An unterminated header opens no section: the keys below it stay in the section above.
+  EXPECT_FALSE(ini.SectionExists("FormMain"));
+  EXPECT_EQ(ini.ReadInteger("Paths", "Top", 0), 10);
   EXPECT_EQ(ini.ReadInteger("FormAbout", "Left", 0), 20);
   EXPECT_EQ(ini.ReadString("Binary", "Bytes", ""), binary);
   EXPECT_FALSE(ini.ValueExists("", "Orphan"));

@@ -199,13 +199,12 @@ TEST(RealModalUITest, ShowModalReturnsWhenThePlainWindowCloses) {
   EXPECT_EQ(window.windowModality(), Qt::NonModal);
 }
 
-TEST(RealModalUITest, SaveDialogStartsInTheFolderWithTheFiltersAndAddsTheExtension) {
+TEST(RealModalUITest, SaveDialogStartsInTheFolderWithTheFiltersAndTakesTheNameAsTyped) {
   QTemporaryDir dir;
   TFileDialogOptions options;
   options.Title = "\xD1\xEE\xF5\xF0\xE0\xED\xE8\xF2\xFC";
   options.InitialDir = QStringToAnsi(dir.path());
   options.Filter = "Radiograms|*.txt|All files|*.*";
-  options.DefaultExt = "txt";
   QStringList filters;
   QString folder;
   QString title;
@@ -223,7 +222,8 @@ TEST(RealModalUITest, SaveDialogStartsInTheFolderWithTheFiltersAndAddsTheExtensi
   });
   std::string name;
   ASSERT_TRUE(ModalUI().SaveFileDialog(nullptr, options, name));
-  EXPECT_EQ(name, QStringToAnsi(dir.filePath(QStringLiteral("new.txt"))));
+  // The program adds its own extension where a name has none.
+  EXPECT_EQ(name, QStringToAnsi(dir.filePath(QStringLiteral("new"))));
   EXPECT_EQ(filters,
             (QStringList{QStringLiteral("Radiograms (*.txt)"), QStringLiteral("All files (*)")}));
   EXPECT_EQ(folder, QDir(dir.path()).absolutePath());
