@@ -6,10 +6,17 @@
 #include "Unit_FormMain.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   app.setQuitOnLastWindowClosed(false);
+  // The interface is Russian; so are the toolkit's own dialogs and buttons.
+  QTranslator toolkitTexts;
+  if (toolkitTexts.load(QStringLiteral("qtbase_ru"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    app.installTranslator(&toolkitTexts);
   Application().Title = "Tumbel 2.0";
   Application().HelpFile = "Tumbel2.hlp";
 
