@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QIcon>
@@ -79,6 +80,16 @@ QLabel* RowLabel(QWidget* Parent, const char* Name, const char* Utf8Caption, int
   label->setGeometry(LabelLeft, Top, ClientWidth - LabelLeft - 4, Height);
   label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   return label;
+}
+
+// A label whose text is wider than its place gets a smaller font rather than losing its end:
+// the desktop's sans-serif faces are wider than the original one, and a language file may
+// bring longer texts.
+void FitLabelFont(QLabel* Label) {
+  QFont font = Label->font();
+  while (font.pixelSize() > 10 && QFontMetrics(font).horizontalAdvance(Label->text()) > Label->width())
+    font.setPixelSize(font.pixelSize() - 1);
+  Label->setFont(font);
 }
 
 void Separator(QWidget* Parent, int Top) {
@@ -301,6 +312,10 @@ void TDialogSettings::InitLanguage(const std::string& Path) {
   ButtonAply->setText(AnsiToQString(FormMain()->OtherText("ButtonAply")));
   ButtonOk->setText(AnsiToQString(FormMain()->OtherText("ButtonOk")));
   ButtonCancel->setText(AnsiToQString(FormMain()->OtherText("ButtonCancel")));
+  for (QLabel* label : {LabelFont, LabelColorOfWorkSpace, LabelColorOfSimpleText,
+                        LabelColorOfCaptionText, LabelColorOfCommandLine, LabelColorOfDevideLine,
+                        LabelDevideLineLeft})
+    FitLabelFont(label);
 }
 
 void TDialogSettings::OptionsLoad() {

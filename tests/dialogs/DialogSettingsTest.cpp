@@ -435,3 +435,17 @@ TEST_F(DialogSettingsTest, OrdinaryTextColourFollowsTheFontColour) {
 }
 
 } // namespace
+
+TEST_F(DialogSettingsTest, LabelsKeepTheirWholeTextInTheirPlace) {
+  WriteFile("Rus.lng", "[DialogSettings]\r\nColorOfWorkspace=The colour of the radiogram"
+                       " workspace\r\n");
+  auto dialog = Create();
+  for (QLabel* label : {dialog->LabelFont, dialog->LabelColorOfWorkSpace,
+                        dialog->LabelColorOfSimpleText, dialog->LabelDevideLineLeft}) {
+    SCOPED_TRACE(label->objectName().toStdString());
+    EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(label->text()), label->width());
+  }
+  // A text that fits keeps the large font.
+  EXPECT_EQ(dialog->LabelColorOfSimpleText->font().pixelSize(), 21);
+  EXPECT_LT(dialog->LabelColorOfWorkSpace->font().pixelSize(), 21);
+}
