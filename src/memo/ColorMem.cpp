@@ -63,6 +63,7 @@ TColorMemo::~TColorMemo() {
 
 void TColorMemo::SetCanvas(std::unique_ptr<TCanvas> ACanvas) {
   FCanvas = std::move(ACanvas);
+  FLineWidthsValid = false;
   FCanvas->Font().Assign(FFont);
   WMSetFont();
 }
@@ -168,10 +169,16 @@ void TColorMemo::UpdateChanges() {
 }
 
 bool TColorMemo::IsModified() const {
-  return Has(msFullRepaint) || FLines->GetText() != FModifyState.Text ||
-         FSelStartRow != FModifyState.SelStartRow || FSelStartCol != FModifyState.SelStartCol ||
-         FSelEndRow != FModifyState.SelEndRow || FSelEndCol != FModifyState.SelEndCol ||
-         FScroll != FModifyState.Scroll;
+  return Has(msFullRepaint) || TextChanged() || FSelStartRow != FModifyState.SelStartRow ||
+         FSelStartCol != FModifyState.SelStartCol || FSelEndRow != FModifyState.SelEndRow ||
+         FSelEndCol != FModifyState.SelEndCol || FScroll != FModifyState.Scroll;
+}
+
+void TColorMemo::UnchangedLines(uint64_t Since, int OldCount, int& Head, int& Tail) const {
+  FLines->UnchangedSince(Since, Head, Tail);
+  const int common = std::min(OldCount, FLines->Count());
+  Head = std::min(Head, common);
+  Tail = std::min(Tail, common - Head);
 }
 
 void TColorMemo::SaveModifyState() {
@@ -179,8 +186,30 @@ void TColorMemo::SaveModifyState() {
     Change();
   if (!FModifyState.Formatter)
     FModifyState.Formatter = NewFormatter();
-  FModifyState.Formatter->Assign(FFormatter.get());
-  FModifyState.Text = FLines->GetText();
+  if (FFormatter) {
+    if (FLayoutChangeCount == FLines->ChangeCount()) {
+      FModifyState.Formatter = FFormatter;
+    } else {
+      // The copy reads its rows' texts from the lines as they are now.
+      std::shared_ptr<TFormatter> copy = NewFormatter();
+      copy->Assign(FFormatter.get());
+      FModifyState.Formatter = std::move(copy);
+    }
+  }
+  std::vector<std::string>& text = FModifyState.Text;
+  if (FModifyState.TextChangeCount != FLines->ChangeCount()) {
+    int head = 0;
+    int tail = 0;
+    UnchangedLines(FModifyState.TextChangeCount, static_cast<int>(text.size()), head, tail);
+    text.erase(text.begin() + head, text.end() - tail);
+    std::vector<std::string> middle;
+    middle.reserve(static_cast<size_t>(FLines->Count() - tail - head));
+    for (int i = head; i < FLines->Count() - tail; ++i)
+      middle.push_back(FLines->Get(i));
+    text.insert(text.begin() + head, std::make_move_iterator(middle.begin()),
+                std::make_move_iterator(middle.end()));
+    FModifyState.TextChangeCount = FLines->ChangeCount();
+  }
   FModifyState.Scroll = FScroll;
   FModifyState.SelStartRow = FSelStartRow;
   FModifyState.SelStartCol = FSelStartCol;
@@ -188,8 +217,69 @@ void TColorMemo::SaveModifyState() {
   FModifyState.SelEndCol = FSelEndCol;
 }
 
+namespace {
+
+// Whether two runs of lines make the same text, every line followed by CR LF. Lines may hold a
+// CR or an LF, so lines that differ can still make one text.
+template <class TOld, class TNew>
+bool SameText(int OldFirst, int OldLast, const TOld& Old, int NewFirst, int NewLast,
+              const TNew& New) {
+  if (OldLast - OldFirst == NewLast - NewFirst) {
+    bool equal = true;
+    for (int i = 0; equal && OldFirst + i < OldLast; ++i)
+      equal = Old(OldFirst + i) == New(NewFirst + i);
+    if (equal)
+      return true;
+  }
+  // Both texts as one stream of characters each, compared as they go.
+  static const std::string Break = "\r\n";
+  struct TCursor {
+    int Line;
+    size_t Pos = 0;
+    bool InBreak = false;
+  };
+  TCursor a{OldFirst};
+  TCursor b{NewFirst};
+  const auto next = [](TCursor& c, int Last, const auto& Lines, char& Ch) {
+    while (c.Line < Last) {
+      const std::string& s = c.InBreak ? Break : Lines(c.Line);
+      if (c.Pos < s.size()) {
+        Ch = s[c.Pos++];
+        return true;
+      }
+      c.Pos = 0;
+      if (c.InBreak)
+        ++c.Line;
+      c.InBreak = !c.InBreak;
+    }
+    return false;
+  };
+  while (true) {
+    char x = 0;
+    char y = 0;
+    const bool more = next(a, OldLast, Old, x);
+    if (more != next(b, NewLast, New, y))
+      return false;
+    if (!more)
+      return true;
+    if (x != y)
+      return false;
+  }
+}
+
+} // namespace
+
 bool TColorMemo::TextChanged() const {
-  return FLines->GetText() != FModifyState.Text;
+  if (FModifyState.TextChangeCount == FLines->ChangeCount())
+    return false;
+  const std::vector<std::string>& text = FModifyState.Text;
+  int head = 0;
+  int tail = 0;
+  UnchangedLines(FModifyState.TextChangeCount, static_cast<int>(text.size()), head, tail);
+  const auto old = [&text](int I) -> const std::string& { return text[static_cast<size_t>(I)]; };
+  const auto now = [this](int I) -> const std::string& { return FLines->Get(I); };
+  return !SameText(head, static_cast<int>(text.size()) - tail, old, head, FLines->Count() - tail,
+                   now);
 }
 
 void TColorMemo::Change() {

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QMenu;
 class QScrollBar;
@@ -72,15 +73,19 @@ struct TMemoScroll {
   friend bool operator!=(const TMemoScroll& a, const TMemoScroll& b) { return !(a == b); }
 };
 
-// The memo as it was last painted.
+// The memo as it was last painted. The layout is shared with the memo while the memo's own is
+// that very layout, since a layout is never changed once built.
 struct TModifyState {
-  std::unique_ptr<TFormatter> Formatter;
+  std::shared_ptr<const TFormatter> Formatter;
   int SelStartRow = -1;
   int SelStartCol = -1;
   int SelEndRow = -1;
   int SelEndCol = -1;
   TMemoScroll Scroll;
-  std::string Text;
+  // The text line by line, and the change count of the lines when it was taken: a paint that
+  // follows no change of the lines compares nothing.
+  std::vector<std::string> Text;
+  uint64_t TextChangeCount = 0;
 };
 
 struct TUndoRecord {
@@ -365,7 +370,7 @@ protected:
     FSelEndCol = Col;
   }
 
-  std::unique_ptr<TFormatter> FFormatter;
+  std::shared_ptr<TFormatter> FFormatter;
   std::unique_ptr<TCaret> FCaret;
   TMemoState FState = 0;
   int FCaretRow = 0;
@@ -416,6 +421,11 @@ private:
   void ScrollBarAction(Qt::Orientation Orientation, int Action);
   void ScrollBarReleased(Qt::Orientation Orientation);
   QScrollBar* Bar(Qt::Orientation Orientation) const;
+  // Which lines differ from a copy taken when the lines' change count was Since and that has
+  // OldCount lines: the first Head and the last Tail lines are the same in both.
+  void UnchangedLines(uint64_t Since, int OldCount, int& Head, int& Tail) const;
+  // Widths of the logical lines, brought up to date for the lines changed since last time.
+  const std::vector<int>& LineWidths();
   // Range and page set at once; an empty range hides the bar.
   void SetBarRangePage(Qt::Orientation Orientation, int Min, int Max, int Page);
   void SetBarRange(Qt::Orientation Orientation, int Min, int Max);
@@ -429,6 +439,12 @@ private:
 
   TFont FFont;
   std::unique_ptr<TCanvas> FCanvas;
+  // The lines' change count when FFormatter was built.
+  uint64_t FLayoutChangeCount = 0;
+  std::vector<int> FLineWidths;
+  uint64_t FLineWidthsChangeCount = 0;
+  uint64_t FLineWidthsFontChangeCount = 0;
+  bool FLineWidthsValid = false;
   TColor FColor = clWindow;
   bool FCtl3D = true;
   bool FDestroying = false;

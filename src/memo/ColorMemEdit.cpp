@@ -5,6 +5,18 @@
 
 #include "ModalUI.h"
 
+namespace {
+
+// The length of Lines.Text, without building it.
+size_t TextLength(const TStrings& Lines) {
+  size_t length = 0;
+  for (int i = 0; i < Lines.Count(); ++i)
+    length += Lines.Get(i).size() + 2;
+  return length;
+}
+
+} // namespace
+
 void TColorMemo::FormatIfPending() {
   if (Has(msFormatPending))
     FormatLines();
@@ -22,7 +34,7 @@ void TColorMemo::InsertChar(char Ch) {
     return;
   }
   FShiftState = 0;
-  if (FMaxLength > 0 && static_cast<int>(FLines->GetText().size()) >= FMaxLength + 2)
+  if (FMaxLength > 0 && TextLength(*FLines) >= static_cast<size_t>(FMaxLength) + 2)
     return;
   FormatIfPending();
   EnsureLine();

@@ -6,7 +6,7 @@ void TColorMemo::FormatLines() {
   if (!FFormatter)
     FFormatter = NewFormatter();
   // The layout last painted is what the new one is compared with.
-  std::unique_ptr<TFormatter> replaced = std::move(FFormatter);
+  std::shared_ptr<TFormatter> replaced = std::move(FFormatter);
   const TFormatter* old = FModifyState.Formatter ? FModifyState.Formatter.get() : replaced.get();
   FFormatter = NewFormatter();
 
@@ -16,6 +16,7 @@ void TColorMemo::FormatLines() {
   else if (FWordWrap)
     mode = fmWordWrap;
   FFormatter->Format(mode);
+  FLayoutChangeCount = FLines->ChangeCount();
 
   int first = 0;
   int last = -1;
@@ -65,11 +66,11 @@ void TColorMemo::MeasureLines() {
 
   FTextWidth = 4;
   int widest = -1;
-  for (int i = 0; i < FLines->Count(); ++i) {
-    const int w = FCanvas->TextWidth(FLines->Get(i));
-    if (w > FTextWidth) {
-      FTextWidth = w;
-      widest = i;
+  const std::vector<int>& widths = LineWidths();
+  for (size_t i = 0; i < widths.size(); ++i) {
+    if (widths[i] > FTextWidth) {
+      FTextWidth = widths[i];
+      widest = static_cast<int>(i);
     }
   }
   if (widest < 0)
@@ -88,6 +89,26 @@ void TColorMemo::MeasureLines() {
   FHorzRange = static_cast<int>(line.size()) - FHorzPageChars;
   if (FHorzRange > 0)
     FHorzStep = static_cast<double>(FTextWidth - clientWidth) / FHorzRange;
+}
+
+const std::vector<int>& TColorMemo::LineWidths() {
+  int head = 0;
+  int tail = 0;
+  if (FLineWidthsValid && FLineWidthsFontChangeCount == FCanvas->FontChangeCount()) {
+    if (FLineWidthsChangeCount == FLines->ChangeCount())
+      return FLineWidths;
+    UnchangedLines(FLineWidthsChangeCount, static_cast<int>(FLineWidths.size()), head, tail);
+  }
+  std::vector<int> middle;
+  middle.reserve(static_cast<size_t>(FLines->Count() - tail - head));
+  for (int i = head; i < FLines->Count() - tail; ++i)
+    middle.push_back(FCanvas->TextWidth(FLines->Get(i)));
+  FLineWidths.erase(FLineWidths.begin() + head, FLineWidths.end() - tail);
+  FLineWidths.insert(FLineWidths.begin() + head, middle.begin(), middle.end());
+  FLineWidthsChangeCount = FLines->ChangeCount();
+  FLineWidthsFontChangeCount = FCanvas->FontChangeCount();
+  FLineWidthsValid = true;
+  return FLineWidths;
 }
 
 int TColorMemo::PaintWidth() const {

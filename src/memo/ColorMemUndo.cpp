@@ -2,10 +2,13 @@
 #include "ColorMem.h"
 
 void TColorMemo::SaveUndo(int Kind) {
-  const std::string text = FLines->GetText();
-  if (text == FUndo.Text || (Kind != ukUndo && Kind == FUndo.Kind))
+  // A run of edits of one kind keeps its first snapshot; the text is taken only when needed.
+  if (Kind != ukUndo && Kind == FUndo.Kind)
     return;
-  FUndo.Text = text;
+  std::string text = FLines->GetText();
+  if (text == FUndo.Text)
+    return;
+  FUndo.Text = std::move(text);
   FUndo.CaretRow = FCaretRow;
   FUndo.CaretCol = FCaretCol;
   FUndo.CaretX = FCaretX;

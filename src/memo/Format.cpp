@@ -132,6 +132,7 @@ void TFormatter::Format(TFormatMode Mode) {
   if (FLines->Count() == 0)
     return;
   Clear();
+  FRows.reserve(static_cast<size_t>(FLines->Count()));
   for (int i = 0; i < FLines->Count(); ++i) {
     const std::string& s = FLines->Get(i);
     if (s.empty() || Mode == fmNoWrap)

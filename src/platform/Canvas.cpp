@@ -6,6 +6,7 @@
 
 TCanvas::TCanvas() {
   FFont.OnChange = [this](TObject*) {
+    ++FFontChangeCount;
     FontChanged();
     if (FPainter != nullptr)
       FPainter->setFont(DrawFont());

@@ -9,6 +9,7 @@
 #include <QFontMetrics>
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -24,6 +25,8 @@ public:
   // The font everything is measured and drawn in; a change re-measures.
   TFont& Font() { return FFont; }
   const TFont& Font() const { return FFont; }
+  // Counts the font's changes, so that widths measured before can be known as stale.
+  uint64_t FontChangeCount() const { return FFontChangeCount; }
 
   // Width of a string and of a one-character string.
   virtual int TextWidth(const std::string& S) = 0;
@@ -55,6 +58,7 @@ protected:
 
 private:
   TFont FFont;
+  uint64_t FFontChangeCount = 0;
   QPainter* FPainter = nullptr;
   TColor FPenColor = clBlack;
   int FPenWidth = 1;

@@ -2,6 +2,8 @@
 
 #include "Errors.h"
 
+#include <algorithm>
+
 const std::string& TStrings::Get(int Index) const {
   CheckIndex(Index, Count() - 1);
   return FItems[static_cast<size_t>(Index)];
@@ -10,23 +12,27 @@ const std::string& TStrings::Get(int Index) const {
 void TStrings::Put(int Index, const std::string& S) {
   CheckIndex(Index, Count() - 1);
   FItems[static_cast<size_t>(Index)] = S;
+  Record(Index, Count() - 1 - Index);
   Changed();
 }
 
 void TStrings::Insert(int Index, const std::string& S) {
   CheckIndex(Index, Count());
   FItems.insert(FItems.begin() + Index, S);
+  Record(Index, Count() - 1 - Index);
   Changed();
 }
 
 void TStrings::Delete(int Index) {
   CheckIndex(Index, Count() - 1);
   FItems.erase(FItems.begin() + Index);
+  Record(Index, Count() - Index);
   Changed();
 }
 
 int TStrings::Add(const std::string& S) {
   FItems.push_back(S);
+  Record(Count() - 1, 0);
   Changed();
   return Count() - 1;
 }
@@ -35,6 +41,7 @@ void TStrings::Assign(const TStrings& Source) {
   if (&Source == this)
     return;
   FItems = Source.FItems;
+  RecordWhole();
   Changed();
 }
 
@@ -42,6 +49,7 @@ void TStrings::Clear() {
   if (FItems.empty())
     return;
   FItems.clear();
+  RecordWhole();
   Changed();
 }
 
@@ -77,10 +85,13 @@ void TStrings::SetText(const std::string& Value) {
     start = end;
   }
   FItems.swap(items);
+  RecordWhole();
   Changed();
 }
 
-void TStrings::BeginUpdate() { ++FUpdateCount; }
+void TStrings::BeginUpdate() {
+  ++FUpdateCount;
+}
 
 void TStrings::EndUpdate() {
   if (FUpdateCount == 0)
@@ -89,6 +100,38 @@ void TStrings::EndUpdate() {
     FChangedWhileUpdating = false;
     Changed();
   }
+}
+
+// Enough for the edits of one keystroke or one undo many times over.
+constexpr size_t JournalLength = 64;
+
+void TStrings::Record(int Index, int Tail) {
+  if (FJournal.size() == JournalLength) {
+    FJournal.erase(FJournal.begin());
+    ++FJournalStart;
+  }
+  FJournal.push_back(TChange{Index, Tail});
+  ++FChangeCount;
+}
+
+void TStrings::RecordWhole() {
+  FJournal.clear();
+  ++FChangeCount;
+  FJournalStart = FChangeCount;
+}
+
+bool TStrings::UnchangedSince(uint64_t Since, int& Head, int& Tail) const {
+  Head = 0;
+  Tail = 0;
+  if (Since < FJournalStart || Since > FChangeCount)
+    return false;
+  Head = Count();
+  Tail = Count();
+  for (size_t i = static_cast<size_t>(Since - FJournalStart); i < FJournal.size(); ++i) {
+    Head = std::min(Head, FJournal[i].Index);
+    Tail = std::min(Tail, FJournal[i].Tail);
+  }
+  return true;
 }
 
 void TStrings::Changed() {

@@ -2,6 +2,7 @@
 // The 8-bit string list: one byte per character, lines without their line breaks.
 #include "Types.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -31,15 +32,34 @@ public:
   void BeginUpdate();
   void EndUpdate();
 
+  // Counts every change of the lines, also those made between the update brackets.
+  uint64_t ChangeCount() const { return FChangeCount; }
+  // Which lines the changes since ChangeCount was Since left alone: the first Head lines and
+  // the last Tail lines are the very lines there were then. False when that is not known (too
+  // many changes since, or the whole list replaced); a list compared line by line then.
+  bool UnchangedSince(uint64_t Since, int& Head, int& Tail) const;
+
   TNotifyEvent OnChange;
 
 private:
+  // One change: the lines before Index and the last Tail lines were not touched by it.
+  struct TChange {
+    int Index;
+    int Tail;
+  };
   void Changed();
+  // Index and Tail of the change just made; Whole for a change of every line.
+  void Record(int Index, int Tail);
+  void RecordWhole();
   void CheckIndex(int Index, int Limit) const;
 
   std::vector<std::string> FItems;
   int FUpdateCount = 0;
   bool FChangedWhileUpdating = false;
+  uint64_t FChangeCount = 0;
+  // The latest changes, oldest first; FJournalStart is the change count before the first.
+  std::vector<TChange> FJournal;
+  uint64_t FJournalStart = 0;
 };
 
 using TStringList = TStrings;

@@ -125,6 +125,7 @@ public:
     EndUpdate();
   }
 
+  using TColorMemo::Exclude;
   using TColorMemo::Include;
   using TColorMemo::KeepInLayout;
 };
