@@ -27,9 +27,11 @@ public:
   bool Active() const { return FActive; }
   // Hooks the Qt application's state changes; called once at start.
   void HookActivation();
+  // A change of the application's activation, as the desktop reports it; runs the handler of
+  // a real change only.
+  void ApplicationStateChanged(bool Active);
 
 private:
-  void ApplicationStateChanged(bool Active);
   bool FActive = false;
   bool FHooked = false;
 };

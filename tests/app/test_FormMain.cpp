@@ -5,6 +5,7 @@
 #include "Clipboard.h"
 #include "IniFile.h"
 #include "ModalUI.h"
+#include "Unit_FormAbout.h"
 #include "Unit_FormMain.h"
 
 #include <QDir>
@@ -124,6 +125,28 @@ TEST_F(FormMainTest, AMinimisedFrameWritesOnlyItsState) {
   EXPECT_EQ(ini.ReadInteger("FormMain", "Left", -1), 22);
   EXPECT_EQ(ini.ReadInteger("FormMain", "Width", -1), 633);
   EXPECT_EQ(ini.ReadInteger("FormMain", "Height", -1), 444);
+}
+
+TEST_F(FormMainTest, AboutBoxKeepsItsPlacement) {
+  WriteFile(Dir.filePath("Tumbel2.ini"),
+            "[FormAbout]\r\nTop=50\r\nLeft=60\r\nWidth=500\r\nHeight=300\r\n");
+  Start();
+  auto about = std::make_unique<TFormAbout>();
+  EXPECT_EQ(about->pos(), QPoint(60, 50));
+  EXPECT_EQ(about->size(), QSize(500, 300));
+  about->move(70, 80);
+  about->FormDestroy();
+  const TIniFile ini(Ansi(Dir.filePath("Tumbel2.ini")));
+  EXPECT_EQ(ini.ReadInteger("FormAbout", "Top", -1), 80);
+  EXPECT_EQ(ini.ReadInteger("FormAbout", "Left", -1), 70);
+  EXPECT_EQ(ini.ReadString("FormAbout", "WindowState", ""), "wsNormal");
+
+  TScriptedModalUI ui;
+  SetModalUI(&ui);
+  Frame->FormAbout = about.get();
+  Frame->HelpAbout->Execute();
+  SetModalUI(nullptr);
+  EXPECT_EQ(ui.CountOf("modal"), 1) << "HelpAbout shows the box modally";
 }
 
 TEST_F(FormMainTest, StatusTimerRunsEveryTenMilliseconds) {
@@ -287,6 +310,17 @@ TEST_F(FormMainTest, InactiveProgramKeepsTheClipboardAtExit) {
   ASSERT_FALSE(Application().Active());
   Frame->FormDestroy();
   EXPECT_EQ(MemoryClipboard.GetAsText(), ansi) << "converting twice would garble the text";
+}
+
+TEST_F(FormMainTest, ActiveProgramGivesTheClipboardBackInAnsiAtExit) {
+  Start();
+  const std::string ansi = AnsiText("Ответ");
+  MemoryClipboard.SetAsText(ansi);
+  Application().ApplicationStateChanged(true);
+  EXPECT_EQ(MemoryClipboard.GetAsText(), ConvertToOem(ansi));
+  Frame->FormDestroy();
+  EXPECT_EQ(MemoryClipboard.GetAsText(), ansi);
+  Application().ApplicationStateChanged(false);
 }
 
 TEST_F(FormMainTest, UnwritableSettingsFileShowsTheErrorAndGoesOn) {

@@ -88,11 +88,16 @@ e2e_start_program() {
   return 0
 }
 
-# e2e_wait_exit [seconds]: true when the program ended in time.
+# e2e_wait_exit [seconds]: true when the program ended in time and without a failure.
 e2e_wait_exit() {
-  local limit=${1:-10} i
+  local limit=${1:-10} i status
   for i in $(seq 1 $((limit * 10))); do
-    kill -0 "$E2E_APP_PID" 2>/dev/null || { wait "$E2E_APP_PID" 2>/dev/null; return 0; }
+    if ! kill -0 "$E2E_APP_PID" 2>/dev/null; then
+      wait "$E2E_APP_PID" 2>/dev/null
+      status=$?
+      [ "$status" -eq 0 ] || e2e_log "the program ended with status $status"
+      return "$status"
+    fi
     sleep 0.1
   done
   kill "$E2E_APP_PID" 2>/dev/null
