@@ -19,6 +19,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QUrl>
 
 namespace {
@@ -209,10 +210,12 @@ QToolBar* TFormMain::NewInnerToolBar(const char* Name, const std::vector<TAction
   bar->setStyleSheet("QToolBar { border: none; border-left: 1px solid palette(mid); "
                      "padding-left: 2px; }");
   for (TAction* action : Buttons) {
-    if (action)
-      bar->addAction(action);
-    else
+    if (!action) {
       bar->addSeparator();
+      continue;
+    }
+    bar->addAction(action);
+    bar->widgetForAction(action)->installEventFilter(this);
   }
   ToolBar->addWidget(bar);
   return bar;
@@ -422,6 +425,15 @@ void TFormMain::FileExitExecute() { close(); }
 void TFormMain::WindowsMenuExecute() {}
 
 void TFormMain::WindowsMsgExecute() {}
+
+// A toolbar button shows its command's hint; a command without one shows no tooltip at all.
+bool TFormMain::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Event->type() == QEvent::ToolTip)
+    if (auto* button = qobject_cast<QToolButton*>(Watched))
+      if (auto* action = qobject_cast<TAction*>(button->defaultAction()))
+        return action->Hint().isEmpty();
+  return QMainWindow::eventFilter(Watched, Event);
+}
 
 void TFormMain::closeEvent(QCloseEvent* Event) {
   // A save that fails during the exit check keeps the frame open as a refusal does.

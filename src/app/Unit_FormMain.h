@@ -69,6 +69,9 @@ public:
   void HelpAboutExecute();
   void FileExitExecute();
 
+  // Keeps tooltips off the toolbar buttons of commands without a hint.
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
+
   // Closing the frame: the exit check, in which every open document window may refuse; the
   // first refusal keeps the frame open. True when the frame may close.
   bool FormClose();

@@ -17,13 +17,22 @@ public:
   std::function<void(TAction*)> OnUpdate;
 
   // The hint is what the toolbar button's tooltip shows.
-  void SetHint(const QString& Hint) { setToolTip(Hint); }
+  void SetHint(const QString& Hint) {
+    FHint = Hint;
+    setToolTip(Hint);
+  }
+  // Empty for a command without a hint; its buttons then show no tooltip (Qt would show the
+  // caption).
+  const QString& Hint() const { return FHint; }
 
   // Runs OnUpdate now (also used outside idle time where a state must follow at once).
   void Update();
   // Runs OnExecute as a user's choice of the command would: after OnUpdate, and only when the
   // command is enabled.
   void Execute();
+
+private:
+  QString FHint;
 };
 
 // Runs the update handlers of its actions at idle time.

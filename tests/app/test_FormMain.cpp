@@ -15,6 +15,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QHelpEvent>
 #include <QTimer>
 #include <QToolBar>
 
@@ -210,6 +211,16 @@ TEST_F(FormMainTest, CommandSet) {
     EXPECT_EQ(c.Action->shortcut(), QKeySequence(c.Shortcut));
     EXPECT_FALSE(c.Action->icon().isNull());
   }
+  for (TAction* action : {Frame->EditDelete, Frame->EditSelectAll, Frame->WindowsMenu})
+    EXPECT_TRUE(action->Hint().isEmpty()) << Ansi(action->objectName());
+  EXPECT_EQ(Frame->FileSaveAs->Hint(), Frame->FileSaveAs->text());
+  auto showsTooltip = [this](TAction* Action) {
+    QWidget* button = Frame->ToolBar2->widgetForAction(Action);
+    QHelpEvent event(QEvent::ToolTip, QPoint(1, 1), button->mapToGlobal(QPoint(1, 1)));
+    return !Frame->eventFilter(button, &event);
+  };
+  EXPECT_FALSE(showsTooltip(Frame->EditDelete));
+  EXPECT_TRUE(showsTooltip(Frame->EditCut));
   EXPECT_EQ(Frame->ImageList.size(), 21u);
   for (const QIcon& icon : Frame->ImageList)
     EXPECT_FALSE(icon.isNull());
