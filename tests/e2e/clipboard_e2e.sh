@@ -5,15 +5,8 @@
 source "$(dirname "$0")/lib.sh"
 e2e_setup "$1" || exit 1
 
-# Another program's window to switch to.
-display -title other-program -size 240x120 xc:gray >/dev/null 2>&1 &
-E2E_PIDS+=($!)
-other=""
-for i in $(seq 1 100); do
-  other=$(xdotool search --onlyvisible --name 'other-program' 2>/dev/null | head -n 1)
-  [ -n "$other" ] && break
-  sleep 0.1
-done
+e2e_start_other_program
+other=$E2E_OTHER
 e2e_check "the other program's window appears" test -n "$other"
 
 activate() { xdotool windowactivate --sync "$1" >/dev/null 2>&1; sleep 0.8; }

@@ -88,6 +88,21 @@ e2e_start_program() {
   return 0
 }
 
+# e2e_start_other_program: another program's window to switch to (ImageMagick's display);
+# sets E2E_OTHER to its window.
+e2e_start_other_program() {
+  display -title other-program -size 240x120 xc:gray >/dev/null 2>&1 &
+  E2E_PIDS+=($!)
+  E2E_OTHER=""
+  local i
+  for i in $(seq 1 100); do
+    E2E_OTHER=$(xdotool search --onlyvisible --name 'other-program' 2>/dev/null | head -n 1)
+    [ -n "$E2E_OTHER" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 # e2e_wait_exit [seconds]: true when the program ended in time and without a failure.
 e2e_wait_exit() {
   local limit=${1:-10} i status

@@ -5,14 +5,8 @@
 source "$(dirname "$0")/lib.sh"
 e2e_setup "$1" || exit 1
 
-display -title other-program -size 200x100 xc:gray >/dev/null 2>&1 &
-E2E_PIDS+=($!)
-other=""
-for i in $(seq 1 100); do
-  other=$(xdotool search --onlyvisible --name 'other-program' 2>/dev/null | head -n 1)
-  [ -n "$other" ] && break
-  sleep 0.1
-done
+e2e_start_other_program
+other=$E2E_OTHER
 
 # wait_title <regex>: waits until the frame or a document shows the title.
 wait_title() {
