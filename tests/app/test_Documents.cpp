@@ -192,6 +192,20 @@ TEST_F(DocumentsTest, AFileThatCannotBeReadLeavesAnEmptyWindow) {
   }
 }
 
+TEST_F(DocumentsTest, AnUnreadableFileIsReportedAndSavingLaterWritesToItsPath) {
+  const std::string path = Path("locked.txt");
+  WriteBytes(path, "secret\r\n");
+  QFile::setPermissions(AnsiToQString(path), QFileDevice::Permissions());
+  if (QFile(AnsiToQString(path)).open(QIODevice::ReadOnly))
+    GTEST_SKIP() << "permissions do not stop this user from reading";
+  TFormChild* child = OpenDocument(path);
+  EXPECT_EQ(LastError(), "Cannot open file " + path);
+  QFile::setPermissions(AnsiToQString(path), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  Type(child, "new");
+  Frame->FileSaveExecute();
+  EXPECT_EQ(ReadBytes(path), "new\r\n") << "the window saves to the path it was given";
+}
+
 TEST_F(DocumentsTest, TheSameFileTwiceGivesTwoIndependentWindows) {
   WriteBytes(Path("same.txt"), "text\r\n");
   TFormChild* first = OpenDocument(Path("same.txt"));
