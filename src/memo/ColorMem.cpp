@@ -64,6 +64,7 @@ TColorMemo::~TColorMemo() {
 void TColorMemo::SetCanvas(std::unique_ptr<TCanvas> ACanvas) {
   FCanvas = std::move(ACanvas);
   FLineWidthsValid = false;
+  FLayoutReusable = false;
   FCanvas->Font().Assign(FFont);
   WMSetFont();
 }
@@ -201,13 +202,11 @@ void TColorMemo::SaveModifyState() {
     int head = 0;
     int tail = 0;
     UnchangedLines(FModifyState.TextChangeCount, static_cast<int>(text.size()), head, tail);
-    text.erase(text.begin() + head, text.end() - tail);
     std::vector<std::string> middle;
     middle.reserve(static_cast<size_t>(FLines->Count() - tail - head));
     for (int i = head; i < FLines->Count() - tail; ++i)
       middle.push_back(FLines->Get(i));
-    text.insert(text.begin() + head, std::make_move_iterator(middle.begin()),
-                std::make_move_iterator(middle.end()));
+    ReplaceMiddle(text, head, tail, std::move(middle));
     FModifyState.TextChangeCount = FLines->ChangeCount();
   }
   FModifyState.Scroll = FScroll;

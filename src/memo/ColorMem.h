@@ -14,6 +14,7 @@
 #include <QAbstractScrollArea>
 #include <QImage>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -102,6 +103,22 @@ struct TUndoRecord {
   int SelEndCol = -1;
   TMemoScroll Scroll;
 };
+
+// Puts Middle in place of the elements of V between its first Head and last Tail elements,
+// moving as few of the others as it can.
+template <class T>
+void ReplaceMiddle(std::vector<T>& V, int Head, int Tail, std::vector<T>&& Middle) {
+  const auto first = V.begin() + Head;
+  const size_t oldSize = V.size() - static_cast<size_t>(Head + Tail);
+  const size_t common = std::min(oldSize, Middle.size());
+  std::move(Middle.begin(), Middle.begin() + static_cast<std::ptrdiff_t>(common), first);
+  const auto rest = first + static_cast<std::ptrdiff_t>(common);
+  if (oldSize > common)
+    V.erase(rest, rest + static_cast<std::ptrdiff_t>(oldSize - common));
+  else
+    V.insert(rest, std::make_move_iterator(Middle.begin() + static_cast<std::ptrdiff_t>(common)),
+             std::make_move_iterator(Middle.end()));
+}
 
 // The owner's key events, which run before the memo's own handling; a key set to 0 does nothing.
 using TKeyEvent = std::function<void(TObject* Sender, int& Key, TShiftState Shift)>;
@@ -439,8 +456,12 @@ private:
 
   TFont FFont;
   std::unique_ptr<TCanvas> FCanvas;
-  // The lines' change count when FFormatter was built.
+  // What FFormatter was built from: the lines' change count and number, the font's change count;
+  // false after a new canvas.
   uint64_t FLayoutChangeCount = 0;
+  int FLayoutLineCount = 0;
+  uint64_t FLayoutFontChangeCount = 0;
+  bool FLayoutReusable = false;
   std::vector<int> FLineWidths;
   uint64_t FLineWidthsChangeCount = 0;
   uint64_t FLineWidthsFontChangeCount = 0;

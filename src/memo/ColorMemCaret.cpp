@@ -13,9 +13,11 @@ void TColorMemo::RowColToLineChar(int Row, int Col, int& Line, int& Pos) const {
 void TColorMemo::LineCharToRowCol(int Line, int Pos, int& Row, int& Col) const {
   if (Line < 0 || Pos < 0 || !FFormatter || Line >= FLines->Count())
     return;
-  for (int i = 0; i < FFormatter->Count(); ++i) {
+  for (int i = FFormatter->FirstRowOf(Line); i < FFormatter->Count(); ++i) {
     const TFormatLine& r = FFormatter->GetLine(i);
-    if (r.LineIndex == Line && r.StartPos <= Pos && Pos <= r.EndPos + 1) {
+    if (r.LineIndex != Line)
+      break;
+    if (r.StartPos <= Pos && Pos <= r.EndPos + 1) {
       Row = i;
       Col = r.StartPos > 0 ? Pos - r.StartPos + 1 : 1;
     }

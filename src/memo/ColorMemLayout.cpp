@@ -15,13 +15,28 @@ void TColorMemo::FormatLines() {
     mode = fmNoWrap;
   else if (FWordWrap)
     mode = fmWordWrap;
-  FFormatter->Format(mode);
+  // Only the lines changed since the replaced layout was made need formatting, as long as the
+  // width, the font and the mode are those it was made with.
+  int head = 0;
+  int tail = 0;
+  if (FLayoutReusable && replaced->Mode() == mode &&
+      replaced->ClientRect() == FFormatter->ClientRect() &&
+      FLayoutFontChangeCount == FCanvas->FontChangeCount() &&
+      FLines->UnchangedSince(FLayoutChangeCount, head, tail)) {
+    UnchangedLines(FLayoutChangeCount, FLayoutLineCount, head, tail);
+    FFormatter->FormatChanged(*replaced, head, tail, mode);
+  } else {
+    FFormatter->Format(mode);
+  }
   FLayoutChangeCount = FLines->ChangeCount();
+  FLayoutFontChangeCount = FCanvas->FontChangeCount();
+  FLayoutLineCount = FLines->Count();
+  FLayoutReusable = true;
 
   int first = 0;
   int last = -1;
   for (int r = 0; r < FFormatter->Count(); ++r) {
-    if (r < old->Count() && FFormatter->GetLine(r).Text == old->GetLine(r).Text) {
+    if (r < old->Count() && FFormatter->SameText(r, *old, r)) {
       if (last == -1)
         first = r + 1;
     } else {
@@ -103,8 +118,7 @@ const std::vector<int>& TColorMemo::LineWidths() {
   middle.reserve(static_cast<size_t>(FLines->Count() - tail - head));
   for (int i = head; i < FLines->Count() - tail; ++i)
     middle.push_back(FCanvas->TextWidth(FLines->Get(i)));
-  FLineWidths.erase(FLineWidths.begin() + head, FLineWidths.end() - tail);
-  FLineWidths.insert(FLineWidths.begin() + head, middle.begin(), middle.end());
+  ReplaceMiddle(FLineWidths, head, tail, std::move(middle));
   FLineWidthsChangeCount = FLines->ChangeCount();
   FLineWidthsFontChangeCount = FCanvas->FontChangeCount();
   FLineWidthsValid = true;

@@ -12,7 +12,15 @@ TFormatter::TFormatter(TStrings* ALines, TCanvas* ACanvas, const TRect& ARect, i
 const TFormatLine& TFormatter::GetLine(int Index) const {
   if (Index < 0 || Index >= Count())
     throw EListError(Index);
-  return FRows[static_cast<size_t>(Index)];
+  return *FRows[static_cast<size_t>(Index)];
+}
+
+int TFormatter::FirstRowOf(int LineIndex) const {
+  const auto row = std::lower_bound(FRows.begin(), FRows.end(), LineIndex,
+                                    [](const std::shared_ptr<const TFormatLine>& Row, int Line) {
+                                      return Row->LineIndex < Line;
+                                    });
+  return static_cast<int>(row - FRows.begin());
 }
 
 void TFormatter::Clear() {
@@ -29,7 +37,7 @@ void TFormatter::AddLine(int LineIndex, int StartPos, int EndPos) {
   const int last = std::min(EndPos, static_cast<int>(line.size()));
   if (last >= first)
     row.Text = line.substr(static_cast<size_t>(first - 1), static_cast<size_t>(last - first + 1));
-  FRows.push_back(std::move(row));
+  FRows.push_back(std::make_shared<const TFormatLine>(std::move(row)));
 }
 
 void TFormatter::Assign(const TFormatter* Source) {
@@ -42,9 +50,10 @@ void TFormatter::Assign(const TFormatter* Source) {
   FLeftMargin = Source->FLeftMargin;
   FRightMargin = Source->FRightMargin;
   FMode = Source->FMode;
+  FLineCount = FLines->Count();
   FRows.reserve(Source->FRows.size());
-  for (const TFormatLine& row : Source->FRows)
-    AddLine(row.LineIndex, row.StartPos, row.EndPos);
+  for (const auto& row : Source->FRows)
+    AddLine(row->LineIndex, row->StartPos, row->EndPos);
 }
 
 int TFormatter::FitChars(int X, const std::string& S) const {
@@ -128,19 +137,51 @@ void TFormatter::FormatWordWrap(const std::string& S, int LineIndex) {
     AddLine(LineIndex, start, end);
 }
 
+void TFormatter::FormatLine(const std::string& S, int LineIndex, TFormatMode Mode) {
+  if (S.empty() || Mode == fmNoWrap)
+    FormatNoWrap(S, LineIndex);
+  else if (Mode == fmCharWrap)
+    FormatCharWrap(S, LineIndex);
+  else if (Mode == fmWordWrap)
+    FormatWordWrap(S, LineIndex);
+}
+
 void TFormatter::Format(TFormatMode Mode) {
   if (FLines->Count() == 0)
     return;
   Clear();
   FRows.reserve(static_cast<size_t>(FLines->Count()));
-  for (int i = 0; i < FLines->Count(); ++i) {
-    const std::string& s = FLines->Get(i);
-    if (s.empty() || Mode == fmNoWrap)
-      FormatNoWrap(s, i);
-    else if (Mode == fmCharWrap)
-      FormatCharWrap(s, i);
-    else if (Mode == fmWordWrap)
-      FormatWordWrap(s, i);
-  }
+  for (int i = 0; i < FLines->Count(); ++i)
+    FormatLine(FLines->Get(i), i, Mode);
+  FLineCount = FLines->Count();
   FMode = Mode;
+}
+
+void TFormatter::FormatChanged(const TFormatter& Prev, int Head, int Tail, TFormatMode Mode) {
+  if (FLines->Count() == 0)
+    return;
+  Clear();
+  const int count = FLines->Count();
+  const int shift = count - Prev.FLineCount;
+  const int headRows = Prev.FirstRowOf(Head);
+  const int tailRows = Prev.Count() - Prev.FirstRowOf(Prev.FLineCount - Tail);
+  FRows.reserve(static_cast<size_t>(std::max(Prev.Count() + shift, count)));
+  FRows.insert(FRows.end(), Prev.FRows.begin(), Prev.FRows.begin() + headRows);
+  for (int i = Head; i < count - Tail; ++i)
+    FormatLine(FLines->Get(i), i, Mode);
+  for (auto row = Prev.FRows.end() - tailRows; row != Prev.FRows.end(); ++row) {
+    if (shift == 0)
+      FRows.push_back(*row);
+    else
+      FRows.push_back(std::make_shared<const TFormatLine>(
+          TFormatLine{(*row)->LineIndex + shift, (*row)->StartPos, (*row)->EndPos, (*row)->Text}));
+  }
+  FLineCount = count;
+  FMode = Mode;
+}
+
+bool TFormatter::SameText(int Row, const TFormatter& Other, int OtherRow) const {
+  const auto& mine = FRows[static_cast<size_t>(Row)];
+  const auto& theirs = Other.FRows[static_cast<size_t>(OtherRow)];
+  return mine == theirs || mine->Text == theirs->Text;
 }

@@ -2,6 +2,9 @@
 #include "Format.h"
 #include "MemoTestSupport.h"
 
+#include <random>
+#include <tuple>
+
 namespace {
 
 struct FormatCase {
@@ -65,6 +68,18 @@ TEST(Formatter, EmptyMiddleLineKeepsItsRowInEveryMode) {
 }
 
 // Narrower than one character: every row still takes one, so wrapping ends.
+TEST(Formatter, FirstRowOfALine) {
+  TStrings lines;
+  lines.SetText(Alphabet + "\r\n\r\nab\r\n" + Alphabet);
+  TFixedPitchCanvas canvas(8, 16);
+  TFormatter f(&lines, &canvas, Rect(0, 0, 84, 100), 2, 2);
+  f.Format(fmWordWrap);
+  // Rows: 0-2 line 0, 3 line 1, 4 line 2, 5-7 line 3.
+  const std::vector<std::pair<int, int>> cases = {{-1, 0}, {0, 0}, {1, 3}, {2, 4}, {3, 5}, {4, 8}};
+  for (const auto& [line, row] : cases)
+    EXPECT_EQ(f.FirstRowOf(line), row) << "line " << line;
+}
+
 TEST(Formatter, TooNarrowForOneCharacterStillProgresses) {
   TStrings lines;
   lines.SetText("ab cd");
@@ -102,6 +117,101 @@ TEST(Formatter, FitChars) {
   EXPECT_EQ(f.FitChars(74, Alphabet), 1);
   EXPECT_EQ(f.FitChars(75, Alphabet), 0);
   EXPECT_EQ(f.FitChars(2, "abc"), 3);
+}
+
+} // namespace
+
+namespace {
+
+std::vector<std::tuple<int, int, int, std::string>> Rows(const TFormatter& F) {
+  std::vector<std::tuple<int, int, int, std::string>> rows;
+  for (int i = 0; i < F.Count(); ++i) {
+    const TFormatLine& r = F.GetLine(i);
+    rows.emplace_back(r.LineIndex, r.StartPos, r.EndPos, r.Text);
+  }
+  return rows;
+}
+
+// Random edits of a few lines, each followed by the relayout of only the changed lines, which
+// must give the rows that formatting everything gives.
+TEST(Formatter, FormattingTheChangedLinesGivesTheWholeLayout) {
+  std::mt19937 random(7);
+  const std::vector<std::string> words = {
+      "", "a", "ab cd", "abcdefghijklmno", "x y z w v u t", "hello world foo", " lead", "trail "};
+  const auto word = [&] { return words[random() % words.size()]; };
+  TFixedPitchCanvas canvas(8, 16);
+  for (TFormatMode mode : {fmNoWrap, fmCharWrap, fmWordWrap}) {
+    TStrings lines;
+    for (int i = 0; i < 12; ++i)
+      lines.Add(word());
+    auto prev = std::make_unique<TFormatter>(&lines, &canvas, Rect(0, 0, 84, 100), 2, 2);
+    prev->Format(mode);
+    for (int round = 0; round < 300; ++round) {
+      const uint64_t since = lines.ChangeCount();
+      const int oldCount = lines.Count();
+      for (int edits = 1 + static_cast<int>(random() % 3); edits > 0; --edits) {
+        const int i = static_cast<int>(random() % static_cast<unsigned>(lines.Count()));
+        switch (random() % 3) {
+        case 0:
+          lines.Put(i, word());
+          break;
+        case 1:
+          lines.Insert(i, word());
+          break;
+        default:
+          if (lines.Count() > 1)
+            lines.Delete(i);
+        }
+      }
+      int head = 0;
+      int tail = 0;
+      ASSERT_TRUE(lines.UnchangedSince(since, head, tail));
+      const int common = std::min(oldCount, lines.Count());
+      head = std::min(head, common);
+      tail = std::min(tail, common - head);
+      auto next = std::make_unique<TFormatter>(&lines, &canvas, Rect(0, 0, 84, 100), 2, 2);
+      next->FormatChanged(*prev, head, tail, mode);
+      TFormatter whole(&lines, &canvas, Rect(0, 0, 84, 100), 2, 2);
+      whole.Format(mode);
+      ASSERT_EQ(Rows(*next), Rows(whole)) << "mode " << mode << ", round " << round;
+      ASSERT_TRUE(FormatterIsSound(*next, lines));
+      prev = std::move(next);
+    }
+  }
+}
+
+// The list tells which lines a run of changes left alone, and that it no longer knows after a
+// change of the whole list.
+TEST(Formatter, ListKnowsTheLinesItsChangesLeftAlone) {
+  TStrings lines;
+  lines.SetText("a\r\nb\r\nc\r\nd\r\ne");
+  const uint64_t start = lines.ChangeCount();
+  int head = -1;
+  int tail = -1;
+  ASSERT_TRUE(lines.UnchangedSince(start, head, tail));
+  EXPECT_EQ(head, 5);
+  EXPECT_EQ(tail, 5);
+  lines.Put(1, "B");    // a B c d e
+  lines.Insert(3, "x"); // a B c x d e
+  ASSERT_TRUE(lines.UnchangedSince(start, head, tail));
+  EXPECT_EQ(head, 1);
+  EXPECT_EQ(tail, 2);
+  lines.Delete(5); // a B c x d
+  ASSERT_TRUE(lines.UnchangedSince(start, head, tail));
+  EXPECT_EQ(tail, 0);
+  lines.Put(0, "a"); // the same text still counts as a change
+  EXPECT_TRUE(lines.UnchangedSince(start, head, tail));
+  EXPECT_EQ(head, 0);
+  const uint64_t beforeWhole = lines.ChangeCount();
+  lines.SetText("q");
+  EXPECT_FALSE(lines.UnchangedSince(beforeWhole, head, tail));
+  EXPECT_EQ(head, 0);
+  EXPECT_EQ(tail, 0);
+  for (int i = 0; i < 100; ++i)
+    lines.Put(0, "r");
+  EXPECT_FALSE(lines.UnchangedSince(beforeWhole + 1, head, tail)); // forgotten
+  EXPECT_TRUE(lines.UnchangedSince(lines.ChangeCount(), head, tail));
+  EXPECT_EQ(head, 1);
 }
 
 } // namespace
