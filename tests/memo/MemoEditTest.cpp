@@ -266,6 +266,19 @@ TEST_F(EditTest, PasteReplacesTheSelectionAndIsUndoneInOneStep) {
   EXPECT_EQ(LineList(), Lines{"abcdef"});
 }
 
+// The paste selects with a Shift of its own, which must not stay behind: the owner's next caret
+// movement would extend the pasted selection instead of removing it.
+TEST_F(EditTest, PasteLeavesNoShiftBehind) {
+  memo.SetText("abcdef");
+  memo.MoveCaret(0, 3, false);
+  clipboard.SetAsText("xy");
+  memo.PasteFromClipboard();
+  EXPECT_EQ(memo.GetSelText(), "xy");
+  EXPECT_FALSE(InSet(memo.ShiftState(), ssShift));
+  memo.CaretRight();
+  EXPECT_FALSE(memo.HasSelection());
+}
+
 TEST_F(EditTest, PasteIsCutToItsLimitAndAnEmptyClipboardPastesNothing) {
   memo.SetText("ab");
   clipboard.SetAsText(std::string(40000, 'q'));
