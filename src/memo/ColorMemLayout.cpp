@@ -16,12 +16,12 @@ void TColorMemo::FormatLines() {
   else if (FWordWrap)
     mode = fmWordWrap;
   // Only the lines changed since the replaced layout was made need formatting, as long as the
-  // width, the font and the mode are those it was made with.
+  // mode is the one it was made with, and so are the width and the font where rows wrap.
+  const bool sameMeasure = replaced->ClientRect() == FFormatter->ClientRect() &&
+                           FLayoutFontChangeCount == FCanvas->FontChangeCount();
   int head = 0;
   int tail = 0;
-  if (FLayoutReusable && replaced->Mode() == mode &&
-      replaced->ClientRect() == FFormatter->ClientRect() &&
-      FLayoutFontChangeCount == FCanvas->FontChangeCount() &&
+  if (FLayoutReusable && replaced->Mode() == mode && (sameMeasure || mode == fmNoWrap) &&
       FLines->UnchangedSince(FLayoutChangeCount, head, tail)) {
     UnchangedLines(FLayoutChangeCount, FLayoutLineCount, head, tail);
     FFormatter->FormatChanged(*replaced, head, tail, mode);

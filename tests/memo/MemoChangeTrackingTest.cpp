@@ -112,4 +112,33 @@ TEST_F(MemoChangeTrackingTest, WidthsFollowEditsAndTheFont) {
   EXPECT_EQ(memo.TextWidth(), 10 * 16);
 }
 
+// A relayout after a resize, an edit or a change of mode gives the rows that formatting every
+// line for the new width gives.
+TEST_F(MemoChangeTrackingTest, RelayoutsGiveTheRowsOfAWholeFormat) {
+  memo.SetText("hello world foo\r\n\r\nabcdefghijklmnopqrstuvwxyz\r\nab cd");
+  const auto expectWholeFormat = [this](const char* Step) {
+    const TFormatter* f = memo.Formatter();
+    ASSERT_NE(f, nullptr);
+    TFormatter whole(memo.Lines(), memo.Canvas(), f->ClientRect(), 2, 2);
+    whole.Format(f->Mode());
+    EXPECT_EQ(RowTexts(*f), RowTexts(whole)) << Step;
+    EXPECT_TRUE(FormatterIsSound(*f, *memo.Lines())) << Step;
+  };
+  memo.viewport()->repaint();
+  expectWholeFormat("wrapped");
+  memo.SetClient(124, 200);
+  expectWholeFormat("wrapped, wider");
+  InternalChange([](TStrings& L) { L.Insert(1, "x y z w v u t s r q"); });
+  expectWholeFormat("wrapped, a line added");
+  memo.SetScrollBars(ssBoth);
+  expectWholeFormat("not wrapped");
+  memo.SetClient(60, 150);
+  expectWholeFormat("not wrapped, narrower");
+  InternalChange([](TStrings& L) { L.Delete(0); });
+  expectWholeFormat("not wrapped, a line gone");
+  memo.SetScrollBars(ssNone);
+  memo.SetWordWrap(false);
+  expectWholeFormat("wrapped at characters");
+}
+
 } // namespace
