@@ -192,14 +192,10 @@ void TColorMemo::ClearSelection() {
       joined += Mid(first, lastPos + 1, firstLength);
     else
       joined += Mid(last, lastPos + 1, static_cast<int>(last.size()));
-    TStrings lines;
-    for (int i = 0; i < firstLine; ++i)
-      lines.Add(FLines->Get(i));
-    lines.Add(joined);
-    for (int i = lastLine + 1; i < FLines->Count(); ++i)
-      lines.Add(FLines->Get(i));
-    // The list object stays the same, so holders of it and of the layouts never dangle.
-    FLines->Assign(lines);
+    // The list object stays the same, so holders of it and of the layouts never dangle; the
+    // lines around the deleted range stay untouched.
+    FLines->Put(firstLine, joined);
+    FLines->DeleteRange(firstLine + 1, lastLine - firstLine);
 
     FormatLines();
     LineCharToRowCol(firstLine, firstPos, FCaretRow, FCaretCol);

@@ -30,6 +30,16 @@ void TStrings::Delete(int Index) {
   Changed();
 }
 
+void TStrings::DeleteRange(int Index, int Count) {
+  if (Count <= 0)
+    return;
+  CheckIndex(Index, this->Count() - 1);
+  CheckIndex(Index + Count - 1, this->Count() - 1);
+  FItems.erase(FItems.begin() + Index, FItems.begin() + Index + Count);
+  Record(Index, this->Count() - Index);
+  Changed();
+}
+
 int TStrings::Add(const std::string& S) {
   FItems.push_back(S);
   Record(Count() - 1, 0);

@@ -19,6 +19,8 @@ public:
   void Put(int Index, const std::string& S);
   void Insert(int Index, const std::string& S);
   void Delete(int Index);
+  // Deletes Count lines from Index on, as one change.
+  void DeleteRange(int Index, int Count);
   int Add(const std::string& S);
   void Assign(const TStrings& Source);
   void Clear();

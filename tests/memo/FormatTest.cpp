@@ -199,6 +199,12 @@ TEST(Formatter, ListKnowsTheLinesItsChangesLeftAlone) {
   lines.Delete(5); // a B c x d
   ASSERT_TRUE(lines.UnchangedSince(start, head, tail));
   EXPECT_EQ(tail, 0);
+  lines.DeleteRange(1, 2); // a x d
+  ASSERT_TRUE(lines.UnchangedSince(start, head, tail));
+  EXPECT_EQ(head, 1);
+  EXPECT_EQ(lines.Count(), 3);
+  EXPECT_EQ(lines.Get(1), "x");
+  EXPECT_THROW(lines.DeleteRange(2, 2), EListError);
   lines.Put(0, "a"); // the same text still counts as a change
   EXPECT_TRUE(lines.UnchangedSince(start, head, tail));
   EXPECT_EQ(head, 0);
