@@ -2,6 +2,8 @@
 # program started from a temporary program folder, and checks on what it writes.
 # Usage: source lib.sh; e2e_setup <program-folder>; ... ; e2e_finish
 set -u
+# The program is shown on the private X server, whatever platform the caller's tests use.
+unset QT_QPA_PLATFORM
 
 E2E_FAILURES=0
 E2E_PASSES=0
