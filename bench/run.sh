@@ -43,6 +43,10 @@ for run in runs:
 def cell(value, width, digits):
     return f"{value:>{width}.{digits}f}" if value is not None else f"{'n/a':>{width}}"
 
+# Ratios span several orders of magnitude: three significant digits say more than two decimals.
+def ratio(value, width):
+    return f"{value:>{width}.3g}" if value is not None else f"{'n/a':>{width}}"
+
 print()
 print("Time of one step in ms, and the memo's time over each peer's (above 1: the memo is slower)")
 header = f"{'case':<20}{memo:>12}" + "".join(f"{p:>16}" for p in peers)
@@ -54,6 +58,6 @@ for case in cases:
     row += "".join(cell(t.get(p), 16, 2) for p in peers)
     for p in peers:
         m, q = t.get(memo), t.get(p)
-        row += cell(m / q if m is not None and q else None, 22, 2)
+        row += ratio(m / q if m is not None and q else None, 22)
     print(row)
 PY
