@@ -2,6 +2,8 @@
 // the hooks on the line list, the font and the colour pairs.
 #include "ColorMem.h"
 
+#include "Finally.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
@@ -152,17 +154,12 @@ void TColorMemo::UpdateChanges() {
   if (FCaret)
     FCaret->Hide();
   Include(msPartialPaint);
-  try {
-    RepaintNow();
-  } catch (...) {
-    if (FCaret)
-      FCaret->Show();
-    Exclude(msPartialPaint);
-    throw;
-  }
-  if (FCaret)
-    FCaret->Show();
-  Exclude(msPartialPaint);
+  TryFinally([&] { RepaintNow(); },
+             [&] {
+               if (FCaret)
+                 FCaret->Show();
+               Exclude(msPartialPaint);
+             });
   // A window that cannot paint (hidden, minimised, no size) must still report the change, or
   // its owner would not know the text is modified.
   if (TextChanged())
@@ -391,28 +388,27 @@ void TColorMemo::WMSetFont() {
   if (FDestroying || !FTextColor)
     return;
   BeginUpdate();
-  try {
-    int line = 0;
-    int pos = 1;
-    RowColToLineChar(FCaretRow, FCaretCol, line, pos);
-    FCanvas->Font().Assign(FFont);
-    FTextColor->SetTextColor(FFont.Color());
-    if (HasFocus() && FCaret)
-      FCaret->SetHeight(FCanvas->TextHeight("Caret"));
-    FormatLines();
-    UpdateScrollRanges();
-    LineCharToRowCol(line, pos, FCaretRow, FCaretCol);
-    KeepInLayout();
-    ScrollCaretIntoView();
-    UpdateCaretY();
-    UpdateCaretX();
-  } catch (...) {
-    Include(msFullRepaint);
-    EndUpdate();
-    throw;
-  }
-  Include(msFullRepaint);
-  EndUpdate();
+  TryFinally(
+      [&] {
+        int line = 0;
+        int pos = 1;
+        RowColToLineChar(FCaretRow, FCaretCol, line, pos);
+        FCanvas->Font().Assign(FFont);
+        FTextColor->SetTextColor(FFont.Color());
+        if (HasFocus() && FCaret)
+          FCaret->SetHeight(FCanvas->TextHeight("Caret"));
+        FormatLines();
+        UpdateScrollRanges();
+        LineCharToRowCol(line, pos, FCaretRow, FCaretCol);
+        KeepInLayout();
+        ScrollCaretIntoView();
+        UpdateCaretY();
+        UpdateCaretX();
+      },
+      [&] {
+        Include(msFullRepaint);
+        EndUpdate();
+      });
 }
 
 // ---- Focus, enabled state, posted events ---------------------------------------------------

@@ -1,6 +1,8 @@
 // The caret and the mapping between logical positions, visual rows and client pixels.
 #include "ColorMem.h"
 
+#include "Finally.h"
+
 void TColorMemo::RowColToLineChar(int Row, int Col, int& Line, int& Pos) const {
   if (Row < 0 || Col < 0 || !FFormatter || Row >= FFormatter->Count())
     return;
@@ -125,24 +127,23 @@ void TColorMemo::CaretFromPoint(int X, int Y) {
 // Relays the text out and keeps the caret before the same character.
 void TColorMemo::Reformat(bool) {
   BeginUpdate();
-  try {
-    int line = 0;
-    int pos = 1;
-    RowColToLineChar(FCaretRow, FCaretCol, line, pos);
-    FormatLines();
-    UpdateScrollRanges();
-    LineCharToRowCol(line, pos, FCaretRow, FCaretCol);
-    KeepInLayout();
-    ResetScrollPos();
-    UpdateCaretY();
-    UpdateCaretX();
-  } catch (...) {
-    Include(msFullRepaint);
-    EndUpdate();
-    throw;
-  }
-  Include(msFullRepaint);
-  EndUpdate();
+  TryFinally(
+      [&] {
+        int line = 0;
+        int pos = 1;
+        RowColToLineChar(FCaretRow, FCaretCol, line, pos);
+        FormatLines();
+        UpdateScrollRanges();
+        LineCharToRowCol(line, pos, FCaretRow, FCaretCol);
+        KeepInLayout();
+        ResetScrollPos();
+        UpdateCaretY();
+        UpdateCaretX();
+      },
+      [&] {
+        Include(msFullRepaint);
+        EndUpdate();
+      });
 }
 
 void TColorMemo::SetWordWrap(bool Value) {

@@ -2,6 +2,8 @@
 // state with the bars that show it.
 #include "ColorMem.h"
 
+#include "Finally.h"
+
 void TColorMemo::FormatLines() {
   if (!FFormatter)
     FFormatter = NewFormatter();
@@ -193,17 +195,15 @@ void TColorMemo::FollowClientSize() {
   if (FFollowingClientSize)
     return;
   FFollowingClientSize = true;
-  try {
-    TRect measured;
-    for (int round = 0; round < 3 && ClientRect() != measured; ++round) {
-      measured = ClientRect();
-      RelayoutKeepingCaret();
-    }
-  } catch (...) {
-    FFollowingClientSize = false;
-    throw;
-  }
-  FFollowingClientSize = false;
+  TryFinally(
+      [&] {
+        TRect measured;
+        for (int round = 0; round < 3 && ClientRect() != measured; ++round) {
+          measured = ClientRect();
+          RelayoutKeepingCaret();
+        }
+      },
+      [&] { FFollowingClientSize = false; });
 }
 
 void TColorMemo::ApplyScrollPos() {

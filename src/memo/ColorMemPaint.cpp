@@ -1,6 +1,8 @@
 // Painting: the band of rows to redraw, the colour of every character and the paint events.
 #include "ColorMem.h"
 
+#include "Finally.h"
+
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -14,15 +16,11 @@ void TColorMemo::paintEvent(QPaintEvent* Event) {
     FInPaint = true;
     QPainter back(&FBackBuffer);
     FCanvas->BindPainter(&back);
-    try {
-      Paint();
-    } catch (...) {
-      FCanvas->BindPainter(nullptr);
-      FInPaint = false;
-      throw;
-    }
-    FCanvas->BindPainter(nullptr);
-    FInPaint = false;
+    TryFinally([&] { Paint(); },
+               [&] {
+                 FCanvas->BindPainter(nullptr);
+                 FInPaint = false;
+               });
   }
   window.drawImage(area, FBackBuffer, area);
   FSystemCaret.Draw(window, FBackBuffer);

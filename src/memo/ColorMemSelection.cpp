@@ -1,6 +1,8 @@
 // The selection: an anchor and a moving end, both characters of visual rows, inclusive.
 #include "ColorMem.h"
 
+#include "Finally.h"
+
 namespace {
 
 // Characters From..To (1-based, inclusive) of S, as far as S has them.
@@ -183,35 +185,33 @@ void TColorMemo::ClearSelection() {
 
   Include(msInternalChange);
   BeginUpdate();
-  try {
-    const std::string& first = FLines->Get(firstLine);
-    const std::string& last = FLines->Get(lastLine);
-    const int firstLength = static_cast<int>(first.size());
-    std::string joined = Mid(first, 1, firstPos - 1);
-    if (firstLine == lastLine)
-      joined += Mid(first, lastPos + 1, firstLength);
-    else
-      joined += Mid(last, lastPos + 1, static_cast<int>(last.size()));
-    // The list object stays the same, so holders of it and of the layouts never dangle; the
-    // lines around the deleted range stay untouched.
-    FLines->Put(firstLine, joined);
-    FLines->DeleteRange(firstLine + 1, lastLine - firstLine);
+  TryFinally(
+      [&] {
+        const std::string& first = FLines->Get(firstLine);
+        const std::string& last = FLines->Get(lastLine);
+        const int firstLength = static_cast<int>(first.size());
+        std::string joined = Mid(first, 1, firstPos - 1);
+        if (firstLine == lastLine)
+          joined += Mid(first, lastPos + 1, firstLength);
+        else
+          joined += Mid(last, lastPos + 1, static_cast<int>(last.size()));
+        // The list object stays the same, so holders of it and of the layouts never dangle; the
+        // lines around the deleted range stay untouched.
+        FLines->Put(firstLine, joined);
+        FLines->DeleteRange(firstLine + 1, lastLine - firstLine);
 
-    FormatLines();
-    LineCharToRowCol(firstLine, firstPos, FCaretRow, FCaretCol);
-    UpdateScrollRanges();
-    UpdateCaretY();
-    UpdateCaretX();
-    ResetSelection();
-    if (!IsCaretRowVisible())
-      VScrollTo(FCaretRow + 1);
-  } catch (...) {
-    Exclude(msInternalChange);
-    Include(msFullRepaint);
-    EndUpdate();
-    throw;
-  }
-  Exclude(msInternalChange);
-  Include(msFullRepaint);
-  EndUpdate();
+        FormatLines();
+        LineCharToRowCol(firstLine, firstPos, FCaretRow, FCaretCol);
+        UpdateScrollRanges();
+        UpdateCaretY();
+        UpdateCaretX();
+        ResetSelection();
+        if (!IsCaretRowVisible())
+          VScrollTo(FCaretRow + 1);
+      },
+      [&] {
+        Exclude(msInternalChange);
+        Include(msFullRepaint);
+        EndUpdate();
+      });
 }

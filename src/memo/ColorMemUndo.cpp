@@ -1,6 +1,8 @@
 // The single undo snapshot: the whole text with the caret, the selection and the scroll state.
 #include "ColorMem.h"
 
+#include "Finally.h"
+
 void TColorMemo::SaveUndo(int Kind) {
   // A run of edits of one kind keeps its first snapshot; the text is taken only when needed.
   if (Kind != ukUndo && Kind == FUndo.Kind)
@@ -34,32 +36,31 @@ void TColorMemo::Undo() {
   const TUndoRecord saved = FUndo;
   SaveUndo(ukUndo);
   BeginUpdate();
-  try {
-    Include(msInternalChange);
-    RestoreLines(saved.Text);
-    Exclude(msInternalChange);
-    FCaretRow = saved.CaretRow;
-    FCaretCol = saved.CaretCol;
-    FCaretX = saved.CaretX;
-    FCaretY = saved.CaretY;
-    FSelStartRow = saved.SelStartRow;
-    FSelStartCol = saved.SelStartCol;
-    FSelEndRow = saved.SelEndRow;
-    FSelEndCol = saved.SelEndCol;
-    FScroll = saved.Scroll;
-    FormatLines();
-    KeepInLayout();
-    UpdateScrollRanges();
-    UpdateCaretY();
-    UpdateCaretX();
-  } catch (...) {
-    Exclude(msInternalChange);
-    Include(msFullRepaint);
-    EndUpdate();
-    throw;
-  }
-  Include(msFullRepaint);
-  EndUpdate();
+  TryFinally(
+      [&] {
+        Include(msInternalChange);
+        RestoreLines(saved.Text);
+        Exclude(msInternalChange);
+        FCaretRow = saved.CaretRow;
+        FCaretCol = saved.CaretCol;
+        FCaretX = saved.CaretX;
+        FCaretY = saved.CaretY;
+        FSelStartRow = saved.SelStartRow;
+        FSelStartCol = saved.SelStartCol;
+        FSelEndRow = saved.SelEndRow;
+        FSelEndCol = saved.SelEndCol;
+        FScroll = saved.Scroll;
+        FormatLines();
+        KeepInLayout();
+        UpdateScrollRanges();
+        UpdateCaretY();
+        UpdateCaretX();
+      },
+      [&] {
+        Exclude(msInternalChange);
+        Include(msFullRepaint);
+        EndUpdate();
+      });
 }
 
 // Lines never hold a CR but may hold a lone LF, which a split at every line break would turn
