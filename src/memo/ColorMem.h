@@ -471,6 +471,8 @@ private:
   bool FDestroying = false;
   bool FInPaint = false;
   bool FFollowingClientSize = false;
+  // Wheel movement not yet worth a notch (high-resolution wheels send fractions).
+  int FWheelDelta = 0;
   TDrawnCaret FSystemCaret;
   // What the window shows, so that the caret can be drawn and taken away without a repaint.
   QImage FBackBuffer;

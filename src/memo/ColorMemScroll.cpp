@@ -264,7 +264,12 @@ bool TColorMemo::event(QEvent* Event) {
   return result;
 }
 
-// The memo has no wheel handling of its own.
+// A desktop user scrolls with the wheel: three rows a notch, as a click in the bar's page area.
 void TColorMemo::wheelEvent(QWheelEvent* Event) {
-  Event->ignore();
+  FWheelDelta += Event->angleDelta().y();
+  const int notches = FWheelDelta / QWheelEvent::DefaultDeltasPerStep;
+  FWheelDelta -= notches * QWheelEvent::DefaultDeltasPerStep;
+  if (notches != 0)
+    VScrollTo(FScroll.VertPos - 3 * notches);
+  Event->accept();
 }

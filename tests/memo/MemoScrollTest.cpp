@@ -1,7 +1,9 @@
 // Scrolling: ranges, clamping, the horizontal offset and the standard bars.
 #include "MemoTestSupport.h"
 
+#include <QCoreApplication>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 namespace {
 
@@ -63,6 +65,24 @@ TEST_F(ScrollTest, PageAreaClickMovesThreeRowsAndLineArrowsOne) {
   bar->triggerAction(QAbstractSlider::SliderPageStepSub);
   EXPECT_EQ(memo.Scroll().VertPos, 1);
   EXPECT_EQ(bar->value(), 1);
+}
+
+TEST_F(ScrollTest, WheelMovesThreeRowsANotch) {
+  memo.SetText(ManyLines(30));
+  memo.viewport()->repaint();
+  auto wheel = [this](int Delta) {
+    QWheelEvent event(QPointF(10, 10), memo.viewport()->mapToGlobal(QPointF(10, 10)), QPoint(),
+                      QPoint(0, Delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(memo.viewport(), &event);
+  };
+  wheel(-120);
+  EXPECT_EQ(memo.Scroll().VertPos, 4);
+  wheel(-60);
+  EXPECT_EQ(memo.Scroll().VertPos, 4) << "half a notch waits for the other half";
+  wheel(-60);
+  EXPECT_EQ(memo.Scroll().VertPos, 7);
+  wheel(3 * 120);
+  EXPECT_EQ(memo.Scroll().VertPos, 1);
 }
 
 TEST_F(ScrollTest, ThumbCountsOnlyWhenReleased) {
