@@ -223,6 +223,8 @@ public:
   void CaretDown();
   void PageUp();
   void PageDown();
+  // Scrolls to VertPos keeping the caret's place in the window, extending a selection.
+  void MovePage(int VertPos);
 
   // The double-click word selection.
   void SelectWord();

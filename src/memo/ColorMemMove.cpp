@@ -156,30 +156,22 @@ void TColorMemo::CaretDown() {
 void TColorMemo::PageUp() {
   if (FLines->Count() == 0 || FScroll.VertPos == FScroll.VertMin)
     return;
-  CheckSelecting();
-  const int x = FCaretX;
-  const int y = FCaretY;
-  const int oldRow = FCaretRow;
-  const int oldCol = FCaretCol;
-  VScrollTo(FScroll.VertPos - FVisibleRows + 1);
-  CaretFromPoint(x, y);
-  if (FCaret)
-    FCaret->Show();
-  if (IsSelecting() && (FCaretRow != oldRow || FCaretCol != oldCol)) {
-    ExtendSelection(oldRow, oldCol);
-    UpdateChanges();
-  }
+  MovePage(FScroll.VertPos - FVisibleRows + 1);
 }
 
 void TColorMemo::PageDown() {
   if (FLines->Count() == 0 || FScroll.VertPos == FScroll.VertMax)
     return;
+  MovePage(FScroll.VertPos + FVisibleRows - 1);
+}
+
+void TColorMemo::MovePage(int VertPos) {
   CheckSelecting();
   const int x = FCaretX;
   const int y = FCaretY;
   const int oldRow = FCaretRow;
   const int oldCol = FCaretCol;
-  VScrollTo(FScroll.VertPos + FVisibleRows - 1);
+  VScrollTo(VertPos);
   CaretFromPoint(x, y);
   if (FCaret)
     FCaret->Show();
