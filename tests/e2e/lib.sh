@@ -33,27 +33,27 @@ e2e_screenshot() {
 }
 
 e2e_start_x() {
-  local n
-  for n in $(seq 90 140); do
-    [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 1280x900x24 -ac -nolisten tcp >/dev/null 2>&1 &
-    E2E_PIDS+=($!)
-    export DISPLAY=":$n"
-    local i
-    for i in $(seq 1 50); do
-      xdpyinfo >/dev/null 2>&1 && break
-      xdotool getmouselocation >/dev/null 2>&1 && break
-      sleep 0.1
-    done
-    if xdotool getmouselocation >/dev/null 2>&1; then
-      openbox >/dev/null 2>&1 &
-      E2E_PIDS+=($!)
-      sleep 0.5
-      return 0
-    fi
+  # Xvfb picks a free display itself and reports it, so tests run side by side never share one.
+  local fifo n i
+  fifo=$(mktemp -u /tmp/tumbel-xfd.XXXXXX)
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 1280x900x24 -ac -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  E2E_PIDS+=($!)
+  n=$(timeout 10 head -n 1 "$fifo")
+  rm -f "$fifo"
+  if [ -z "$n" ]; then
+    e2e_log "no X server could be started"
+    return 1
+  fi
+  export DISPLAY=":$n"
+  for i in $(seq 1 50); do
+    xdotool getmouselocation >/dev/null 2>&1 && break
+    sleep 0.1
   done
-  e2e_log "no X server could be started"
-  return 1
+  openbox >/dev/null 2>&1 &
+  E2E_PIDS+=($!)
+  sleep 0.5
+  return 0
 }
 
 # e2e_setup <built program folder>: copies it into a fresh temporary program folder.
