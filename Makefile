@@ -1,7 +1,7 @@
 # Thin wrapper over the CMake presets; see README.md.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build run test test-asan bench clean
+.PHONY: deps build run test test-asan bench package clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -21,6 +21,10 @@ test-asan: deps
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
+
+# The Debian package build/tumbel2_<version>_<arch>.deb; install it with apt install ./build/<file>.
+package: build
+	cmake --build --preset default --target package
 
 bench: deps
 	cmake --preset bench

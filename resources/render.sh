@@ -18,7 +18,8 @@ rm -f background.tmp.png
 
 rsvg-convert -w 96 -h 96 about.svg -o about.png
 
-for size in 16 32 48 64; do
+# The program icon in the sizes the desktop's icon theme looks for.
+for size in 16 32 48 64 128 256; do
   rsvg-convert -w "$size" -h "$size" tumbel.svg -o "tumbel-$size.png"
 done
 

@@ -7,6 +7,7 @@
 #include "IniFile.h"
 #include "ModalUI.h"
 #include "Placement.h"
+#include "ProgramFolder.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -271,7 +272,7 @@ void TFormMain::CreateStatusBar() {
 void TFormMain::FormCreate(const QString& ProgramFile) {
   const QFileInfo program(ProgramFile);
   ExeDir = QStringToAnsi(QDir::toNativeSeparators(program.absolutePath())) + "/";
-  IniFileName = ExeDir + SettingsFileName(QStringToAnsi(program.fileName()));
+  IniFileName = SettingsFolder(ExeDir) + SettingsFileName(QStringToAnsi(program.fileName()));
   SettingsRead();
   Application().OnActivate = [this] { AppActivate(); };
   Application().OnDeactivate = [this] { AppDeActivate(); };
@@ -283,7 +284,7 @@ void TFormMain::SettingsRead() {
   const TIniFile ini(IniFileName);
   LanguageFileName = ExeDir + ini.ReadString("Paths", "Language", "Rus.lng");
   OnlineHelpAddress = ini.ReadString("Paths", "OnlineHelpAddress", "");
-  InitialDir = ini.ReadString("Paths", "InitialDir", ExeDir);
+  InitialDir = ini.ReadString("Paths", "InitialDir", DefaultInitialDir(ExeDir));
   PlacementRead(IniFileName, this, "FormMain");
   InitLanguage(LanguageFileName);
 }

@@ -346,4 +346,26 @@ TEST_F(FormMainTest, UnwritableSettingsFileShowsTheErrorAndGoesOn) {
   EXPECT_EQ(ui.Calls.back().Text, "Unable to write to " + ExeDir() + "Tumbel2.ini");
 }
 
+// A copy laid out by the installation (its marker beside the program) keeps its settings in the
+// user's configuration folder, read and written there exactly as beside the program.
+TEST_F(FormMainTest, InstalledCopyKeepsItsSettingsInTheConfigurationFolder) {
+  QTemporaryDir home;
+  const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+  qputenv("XDG_CONFIG_HOME", home.filePath(".config").toUtf8());
+  WriteFile(Dir.filePath("Tumbel2.installed"), "");
+  const QString config = home.filePath(".config/tumbel2/Tumbel2.ini");
+  ASSERT_TRUE(QDir().mkpath(home.filePath(".config/tumbel2")));
+  WriteFile(config, "[Paths]\r\nOnlineHelpAddress=https://example.org/help\r\n");
+  Start();
+  EXPECT_EQ(Frame->IniFileName, Ansi(config));
+  EXPECT_EQ(Frame->OnlineHelpAddress, "https://example.org/help");
+  EXPECT_EQ(Frame->LanguageFileName, ExeDir() + "Rus.lng")
+      << "language files stay with the program";
+  EXPECT_NE(Frame->InitialDir, ExeDir()) << "no user saves into the shared program folder";
+  Frame->FormDestroy();
+  EXPECT_EQ(TIniFile(Ansi(config)).ReadString("FormMain", "WindowState", ""), "wsNormal");
+  EXPECT_FALSE(QFile::exists(Dir.filePath("Tumbel2.ini")));
+  qputenv("XDG_CONFIG_HOME", oldConfig);
+}
+
 } // namespace
