@@ -30,6 +30,8 @@ bench: deps
 	cmake --preset bench
 	cmake --build --preset bench -j $(JOBS)
 	bash bench/run.sh build-bench
+	bash bench/generator_run.sh build-bench
+	bash bench/generator_run.sh build-bench
 
 clean:
 	rm -rf build build-asan build-bench
