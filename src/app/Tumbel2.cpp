@@ -1,6 +1,7 @@
 // Program start: the application, then the long-lived windows in their order, the message
 // loop, and at exit each window writing its settings.
 #include "Application.h"
+#include "Unit_DialogPasteSymbol.h"
 #include "Unit_DialogSettings.h"
 #include "Unit_FormAbout.h"
 #include "Unit_FormMain.h"
@@ -26,13 +27,15 @@ int main(int argc, char** argv) {
   auto* dialogSettings = new TDialogSettings;
   auto* formAbout = new TFormAbout;
   formMain->FormAbout = formAbout;
-  // The paste-symbol window and then the generator/analyser window follow here.
+  auto* dialogPasteSymbol = new TDialogPasteSymbol;
+  // The generator/analyser window follows here.
 
   formMain->show();
   const int result = app.exec();
 
   // Every long-lived window writes its settings as it is destroyed, the last created first.
   // Document windows still open have all answered the exit check and are discarded.
+  delete dialogPasteSymbol;
   formAbout->FormDestroy();
   delete formAbout;
   delete dialogSettings;

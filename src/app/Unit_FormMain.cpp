@@ -142,9 +142,9 @@ void TFormMain::CreateActions() {
   HelpOnline->OnExecute = [this] { HelpOnlineExecute(); };
   HelpOnline->OnUpdate = [this](TAction* action) { HelpOnlineUpdate(action); };
   HelpAbout->OnExecute = [this] { HelpAboutExecute(); };
-  // The generator/analyser and paste-symbol windows are not part of this build yet; their
-  // commands stay visible but disabled rather than doing nothing when chosen.
-  for (TAction* action : {ServiceGenerator, ServiceAnalizator, ServicePasteSymbol})
+  // The generator/analyser window is not part of this build yet; its commands stay visible but
+  // disabled rather than doing nothing when chosen.
+  for (TAction* action : {ServiceGenerator, ServiceAnalizator})
     action->setEnabled(false);
   WindowsMenu->OnExecute = [this] { WindowsMenuExecute(); };
   WindowsMenu->OnUpdate = [this](TAction* action) { WindowsMenuUpdate(action); };

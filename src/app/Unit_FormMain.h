@@ -98,6 +98,10 @@ public:
   void EditDeleteExecute();
   void EditSelectAllExecute();
   void ServiceSettingsExecute();
+  // Shows the paste-symbol window when it is hidden and hides it when it is shown; the command
+  // is checked while the window is visible.
+  void ServicePasteSymbolExecute();
+  void ServicePasteSymbolUpdate(TAction* Action);
   void UpdateWindowsMenu() override;
   // The texts panels 0 and 1 should show now.
   void StatusTexts(std::string& Panel0, std::string& Panel1) const;

@@ -4,6 +4,7 @@
 #include "Application.h"
 #include "Clipboard.h"
 #include "CodePages.h"
+#include "Unit_DialogPasteSymbol.h"
 #include "Unit_DialogSettings.h"
 #include "Unit_FormChild.h"
 
@@ -53,6 +54,9 @@ void TFormMain::CreateDocumentCommands() {
   EditSelectAll->OnUpdate = [this](TAction* action) { FileSaveAsCloseSelectAllUpdate(action); };
 
   ServiceSettings->OnExecute = [this] { ServiceSettingsExecute(); };
+  ServicePasteSymbol->setCheckable(true);
+  ServicePasteSymbol->OnExecute = [this] { ServicePasteSymbolExecute(); };
+  ServicePasteSymbol->OnUpdate = [this](TAction* action) { ServicePasteSymbolUpdate(action); };
 
   connect(ClientArea, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow* window) {
     if (auto* child = qobject_cast<TFormChild*>(window))
@@ -148,6 +152,24 @@ void TFormMain::ServiceSettingsExecute() {
     settings->ShowModal();
 }
 
+void TFormMain::ServicePasteSymbolExecute() {
+  TDialogPasteSymbol* window = DialogPasteSymbol();
+  if (!window)
+    return;
+  if (window->isVisible()) {
+    window->hide();
+  } else {
+    window->show();
+    window->raise();
+    window->activateWindow();
+  }
+}
+
+void TFormMain::ServicePasteSymbolUpdate(TAction* Action) {
+  const TDialogPasteSymbol* window = DialogPasteSymbol();
+  Action->setChecked(window && window->isVisible());
+}
+
 void TFormMain::UpdateWindowsMenu() { WindowsMenu->Update(); }
 
 void TFormMain::FillWindowList() {
@@ -179,6 +201,8 @@ bool TFormMain::FormClose() {
 void TFormMain::ApplyOptionsToChildren() {
   for (TFormChild* child : Children())
     child->UpdateOptions();
+  if (TDialogPasteSymbol* window = DialogPasteSymbol())
+    window->UpdateFonts();
 }
 
 void TFormMain::StatusTexts(std::string& Panel0, std::string& Panel1) const {

@@ -202,10 +202,14 @@ bool TFormChild::FormClose() { return QuerySaveRadiogram(false); }
 void TFormChild::closeEvent(QCloseEvent* Event) {
   bool mayClose = false;
   Application().Run([&] { mayClose = FormClose(); }, this);
-  if (mayClose)
-    Event->accept();
-  else
+  if (!mayClose) {
     Event->ignore();
+    return;
+  }
+  // The window is deleted later; from now on it takes no more pasted symbols.
+  if (FormMain()->LastActiveForm == this)
+    FormMain()->LastActiveForm = nullptr;
+  Event->accept();
 }
 
 void TFormChild::MemoChange(TObject* /*Sender*/) { Modified = true; }

@@ -1,0 +1,119 @@
+// The paste-symbol window in the program: the frame's command that shows and hides it, and the
+// radiograms it pastes into.
+#include "AnsiText.h"
+#include "Clipboard.h"
+#include "ModalUI.h"
+#include "Unit_DialogPasteSymbol.h"
+#include "Unit_DialogSettings.h"
+#include "Unit_FormChild.h"
+#include "Unit_FormMain.h"
+
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class PasteSymbolTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(Dir.isValid());
+    SetModalUI(&UI);
+    SetClipboard(&Clip);
+    Frame = std::make_unique<TFormMain>();
+    Frame->FormCreate(Dir.filePath("Tumbel2"));
+    Settings = std::make_unique<TDialogSettings>();
+    Window = std::make_unique<TDialogPasteSymbol>();
+    Frame->show();
+  }
+  void TearDown() override {
+    for (TFormChild* child : Frame->Children())
+      child->Modified = false;
+    Window.reset();
+    Settings.reset();
+    Frame.reset();
+    SetClipboard(nullptr);
+    SetModalUI(nullptr);
+  }
+  TFormChild* NewDocument(const std::string& Text) {
+    Frame->FileNewExecute();
+    TFormChild* child = Frame->ActiveChild();
+    child->Memo->Lines()->SetText(Text);
+    return child;
+  }
+  void Paste(int Code) {
+    Window->ListBoxOfSymbols->setCurrentRow(Code - 32);
+    Window->ButtonPaste->click();
+  }
+  // A closed window is deleted once the event loop runs.
+  void CloseActiveDocument() {
+    Frame->FileClose->Execute();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  bool Checked() {
+    Frame->ServicePasteSymbol->Update();
+    return Frame->ServicePasteSymbol->isChecked();
+  }
+
+  QTemporaryDir Dir;
+  TScriptedModalUI UI;
+  TMemoryClipboard Clip;
+  std::unique_ptr<TFormMain> Frame;
+  std::unique_ptr<TDialogSettings> Settings;
+  std::unique_ptr<TDialogPasteSymbol> Window;
+};
+
+TEST_F(PasteSymbolTest, CommandShowsAndHidesTheWindowAndIsCheckedWhileItIsShown) {
+  EXPECT_FALSE(Window->isVisible()) << "created hidden";
+  Frame->ServicePasteSymbol->Update();
+  EXPECT_TRUE(Frame->ServicePasteSymbol->isEnabled());
+  EXPECT_TRUE(Frame->ServicePasteSymbol->isCheckable());
+  EXPECT_FALSE(Checked());
+  Frame->ServicePasteSymbol->Execute();
+  EXPECT_TRUE(Window->isVisible());
+  EXPECT_FALSE(Window->isModal());
+  EXPECT_TRUE(Checked());
+  Frame->ServicePasteSymbol->Execute();
+  EXPECT_FALSE(Window->isVisible());
+  EXPECT_FALSE(Checked());
+  Frame->ServicePasteSymbol->Execute();
+  Window->ButtonClose->click();
+  EXPECT_FALSE(Checked()) << "the close button hides it as well";
+}
+
+TEST_F(PasteSymbolTest, PasteReplacesTheSelectionOfTheRadiogramActivatedLast) {
+  TFormChild* first = NewDocument("first");
+  TFormChild* second = NewDocument("CQ CQ DE");
+  Frame->ServicePasteSymbol->Execute();
+  ASSERT_EQ(Frame->LastActiveForm, second);
+  second->Memo->SelectAll();
+  Paste(252);
+  EXPECT_EQ(second->Memo->Lines()->GetText(), "\xFC\r\n");
+  EXPECT_EQ(first->Memo->Lines()->GetText(), "first\r\n");
+}
+
+TEST_F(PasteSymbolTest, AClosedRadiogramIsNeverATarget) {
+  Frame->FileNewExecute();
+  TFormChild* first = Frame->ActiveChild();
+  Frame->FileNewExecute();
+  CloseActiveDocument();
+  EXPECT_EQ(Frame->LastActiveForm, first) << "the next radiogram became active";
+
+  // The last one: closed but not yet deleted, it takes nothing.
+  Frame->FileClose->Execute();
+  EXPECT_EQ(Frame->LastActiveForm, nullptr);
+  Paste(65);
+  EXPECT_EQ(first->Memo->Lines()->GetText(), "");
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(Frame->Children().empty());
+  Paste(66); // nothing to paste into, and nothing fails
+}
+
+TEST_F(PasteSymbolTest, AppliedSettingsReachTheList) {
+  Settings->FontDialog.Font.SetName("Courier New");
+  Settings->ButtonAply->click();
+  EXPECT_EQ(Window->ListBoxOfSymbols->font(), Settings->OptionsFont().ToQFont());
+}
+
+} // namespace
