@@ -10,7 +10,7 @@ function(tumbel_add_test name)
     tumbel_resources)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE
-    TUMBEL_SHARED_DATA_DIR="${TUMBEL_SHARED_DATA_DIR}"
+    TUMBEL_TEST_DATA_DIR="${TUMBEL_TEST_DATA_DIR}"
     TUMBEL_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     TUMBEL_PROGRAM_DIR="${TUMBEL_PROGRAM_DIR}")
   add_test(NAME ${name} COMMAND ${name})

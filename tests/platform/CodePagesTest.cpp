@@ -11,7 +11,7 @@ namespace {
 
 // The published byte-to-Unicode table; undefined bytes are left out.
 std::map<int, char16_t> PublishedTable(const char* Name) {
-  QFile file(QStringLiteral(TUMBEL_SHARED_DATA_DIR "/") + QLatin1String(Name));
+  QFile file(QStringLiteral(TUMBEL_TEST_DATA_DIR "/") + QLatin1String(Name));
   EXPECT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text)) << Name;
   std::map<int, char16_t> table;
   while (!file.atEnd()) {
