@@ -76,6 +76,8 @@ TFormMain::TFormMain(QWidget* Parent) : QMainWindow(Parent) {
 }
 
 TFormMain::~TFormMain() {
+  // The client area announces its windows going as it is destroyed, when the frame is no more.
+  disconnect(ClientArea, nullptr, this, nullptr);
   if (FormMain() == this)
     SetFormMain(nullptr);
 }

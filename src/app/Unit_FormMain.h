@@ -166,6 +166,7 @@ private:
   void CreateDocumentCommands();
   TFormChild* NewChild();
   void FillWindowList();
+  void UpdateCaption();
   void ApplyOptionsToChildren();
   std::vector<QAction*> FWindowListActions;
   void SetStatusPanels(const std::string& Panel0, const std::string& Panel1);

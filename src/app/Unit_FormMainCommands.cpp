@@ -1,6 +1,7 @@
 // The frame's File, Edit and Windows commands, their enabling, and the status panels.
 #include "Unit_FormMain.h"
 
+#include "AnsiText.h"
 #include "Application.h"
 #include "Clipboard.h"
 #include "CodePages.h"
@@ -58,15 +59,17 @@ void TFormMain::CreateDocumentCommands() {
   ServicePasteSymbol->OnExecute = [this] { ServicePasteSymbolExecute(); };
   ServicePasteSymbol->OnUpdate = [this](TAction* action) { ServicePasteSymbolUpdate(action); };
 
-  connect(ClientArea, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow* window) {
+  connect(ClientArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
     if (auto* child = qobject_cast<TFormChild*>(window))
       child->FormActivate();
+    UpdateCaption();
   });
   connect(NWindows, &QMenu::aboutToShow, this, [this] { FillWindowList(); });
 }
 
 TFormChild* TFormMain::NewChild() {
   auto* child = new TFormChild(ClientArea);
+  connect(child, &QWidget::windowTitleChanged, this, [this] { UpdateCaption(); });
   child->Memo->setFocus();
   return child;
 }
@@ -171,6 +174,15 @@ void TFormMain::ServicePasteSymbolUpdate(TAction* Action) {
 }
 
 void TFormMain::UpdateWindowsMenu() { WindowsMenu->Update(); }
+
+// The frame names its active radiogram as a platform's MDI frame does for a maximised child,
+// whichever way the child was activated.
+void TFormMain::UpdateCaption() {
+  QString caption = AnsiToQString(Application().Title);
+  if (TFormChild* child = ActiveChild())
+    caption += QStringLiteral(" - [") + child->windowTitle() + "]";
+  setWindowTitle(caption);
+}
 
 void TFormMain::FillWindowList() {
   for (QAction* action : FWindowListActions)

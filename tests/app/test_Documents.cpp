@@ -442,6 +442,40 @@ TEST_F(DocumentsTest, WindowsMenuListsTheRadiogramsAndActivatesTheChosenOne) {
   EXPECT_EQ(Frame->NWindows->actions().size(), 4);
 }
 
+TEST_F(DocumentsTest, TheFrameCaptionNamesTheActiveRadiogramHoweverItWasActivated) {
+  auto caption = [this] { return QStringToAnsi(Frame->windowTitle()); };
+  auto expected = [](TFormChild* Child) { return "Tumbel 2.0 - [" + Child->Caption() + "]"; };
+  TFormChild* first = NewDocument();
+  EXPECT_EQ(caption(), expected(first)) << "a new radiogram";
+  TFormChild* second = NewDocument();
+  EXPECT_EQ(caption(), expected(second)) << "a second new radiogram";
+
+  emit Frame->NWindows->aboutToShow();
+  for (QAction* item : Frame->NWindows->actions())
+    if (item->text() == first->windowTitle())
+      item->trigger();
+  ASSERT_EQ(Frame->ActiveChild(), first);
+  EXPECT_EQ(caption(), expected(first)) << "chosen in the Windows menu";
+
+  Frame->ClientArea->activateNextSubWindow();
+  EXPECT_EQ(caption(), expected(second)) << "the next window";
+
+  WriteBytes(Path("named.txt"), "text\r\n");
+  TFormChild* named = OpenDocument(Path("named.txt"));
+  EXPECT_EQ(caption(), "Tumbel 2.0 - [named.txt]") << "an opened radiogram";
+  Frame->FileCloseExecute();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_NE(Frame->ActiveChild(), named);
+  EXPECT_EQ(caption(), expected(Frame->ActiveChild())) << "the one left after a close";
+
+  for (int i = 0; i < 2; ++i) {
+    Frame->FileCloseExecute();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  ASSERT_TRUE(Frame->Children().empty());
+  EXPECT_EQ(caption(), "Tumbel 2.0") << "no radiogram left";
+}
+
 TEST_F(DocumentsTest, StatusPanels) {
   auto panel = [this](int i) { return QStringToAnsi(Frame->StatusPanels[i]->text()); };
   Frame->Timer_sbUpdateTimer();
