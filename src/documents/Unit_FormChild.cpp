@@ -3,6 +3,7 @@
 #include "AnsiText.h"
 #include "Application.h"
 #include "Errors.h"
+#include "FileWrite.h"
 #include "FormMainShared.h"
 #include "ModalUI.h"
 #include "Unit_DialogSettings.h"
@@ -11,7 +12,6 @@
 #include <QFile>
 #include <QIcon>
 #include <QMdiArea>
-#include <QSaveFile>
 
 namespace {
 
@@ -158,14 +158,8 @@ void TFormChild::LoadFromFile(const std::string& Path) {
 }
 
 void TFormChild::SaveToFile(const std::string& Path) const {
-  // Written beside the target and renamed over it, so a failed save leaves the old file whole.
-  QSaveFile file(Q(Path));
-  if (!file.open(QIODevice::WriteOnly))
-    throw EFCreateError(Path);
   const std::string text = Memo->Lines()->GetText();
-  if (file.write(text.data(), static_cast<qint64>(text.size())) !=
-          static_cast<qint64>(text.size()) ||
-      !file.commit())
+  if (!ReplaceFileContent(Q(Path), QByteArray(text.data(), static_cast<qsizetype>(text.size()))))
     throw EFCreateError(Path);
 }
 

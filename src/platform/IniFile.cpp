@@ -2,11 +2,11 @@
 
 #include "CodePages.h"
 #include "Errors.h"
+#include "FileWrite.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <optional>
 #include <vector>
@@ -249,9 +249,7 @@ void TIniFile::WriteString(const std::string& Section, const std::string& Ident,
     lines = SplitLines(*bytes);
   }
   SetValue(lines, Section, Ident, Value);
-  QSaveFile file(path);
-  const QByteArray bytes = JoinLines(lines);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+  if (!ReplaceFileContent(path, JoinLines(lines)))
     throw EIniFileException(FullPath(FFileName));
 }
 

@@ -4,6 +4,7 @@
 #include "Application.h"
 #include "Clipboard.h"
 #include "ModalUI.h"
+#include "SmallDisk.h"
 #include "UnwritableFolder.h"
 #include "Unit_DialogSettings.h"
 #include "Unit_FormChild.h"
@@ -280,8 +281,9 @@ TEST_F(DocumentsTest, AFailedSaveKeepsTheOldFileTheWindowAndTheFrame) {
   TFormChild* child = OpenDocument(path);
   Type(child, "new ");
   TUnwritableFolder folder(AnsiToQString(ExtractFilePath(path)));
-  if (!folder.Active())
-    GTEST_SKIP() << "cannot make a folder unwritable here";
+  TUnwritableFile file(AnsiToQString(path));
+  if (!folder.Active() || !file.Active())
+    GTEST_SKIP() << "cannot make a folder and a file unwritable here";
 
   Frame->FileSave->Execute();
   EXPECT_EQ(LastError(), "Cannot create file " + path);
@@ -295,6 +297,57 @@ TEST_F(DocumentsTest, AFailedSaveKeepsTheOldFileTheWindowAndTheFrame) {
   UI.WarningAnswers.push_back(TMsgResult::Yes);
   EXPECT_FALSE(Frame->close()) << "a failed save during the exit check keeps the frame";
   EXPECT_EQ(UI.CountOf("error"), 3);
+}
+
+TEST_F(DocumentsTest, AFolderThatTakesNoNewFilesStillLetsItsRadiogramsBeSaved) {
+  QDir(Dir.path()).mkdir("shared");
+  const std::string path = Path("shared/old.txt");
+  WriteBytes(path, "old\r\n");
+  TFormChild* child = OpenDocument(path);
+  Type(child, "new ");
+  TUnwritableFolder folder(AnsiToQString(ExtractFilePath(path)));
+  if (!folder.Active())
+    GTEST_SKIP() << "cannot make a folder unwritable here";
+
+  Frame->FileSave->Execute();
+  EXPECT_EQ(UI.CountOf("error"), 0) << LastError();
+  EXPECT_EQ(ReadBytes(path), "new old\r\n") << "written in place";
+  EXPECT_FALSE(child->Modified);
+
+  UI.SaveAnswers.push_back({true, Path("shared/other.txt")});
+  Type(child, "more ");
+  Frame->FileSaveAs->Execute();
+  EXPECT_EQ(LastError(), "Cannot create file " + Path("shared/other.txt"))
+      << "a new file still needs the folder";
+  EXPECT_TRUE(child->Modified);
+}
+
+// A save onto a full disk fails before anything replaces the old file; the buffered write of a
+// few bytes fails only as it is flushed, a large one at once.
+TEST_F(DocumentsTest, ASaveOntoAFullDiskKeepsTheOldFileAndTheChanges) {
+  ASSERT_TRUE(QDir(Dir.path()).mkdir("disk"));
+  TSmallDisk disk(Dir.filePath("disk"));
+  if (!disk.Mounted())
+    GTEST_SKIP() << "cannot mount a small file system here: " << disk.Reason();
+  const std::string path = Path("disk/old.txt");
+  WriteBytes(path, "old\r\n");
+  ASSERT_TRUE(disk.Fill());
+
+  std::string large;
+  while (large.size() < 300 * 1024)
+    large += std::string(60, 'x') + "\r\n";
+  for (const std::string& text : {std::string("new"), large}) {
+    SCOPED_TRACE(text.size());
+    TFormChild* child = OpenDocument(path);
+    child->Memo->Lines()->SetText(text);
+    ASSERT_TRUE(child->Modified);
+    Frame->FileSave->Execute();
+    EXPECT_EQ(LastError(), "Cannot create file " + path);
+    EXPECT_EQ(ReadBytes(path), "old\r\n");
+    EXPECT_TRUE(child->Modified);
+    EXPECT_EQ(QDir(Dir.filePath("disk")).entryList(QDir::Files).size(), 2)
+        << "no temporary file left behind";
+  }
 }
 
 TEST_F(DocumentsTest, SettingsReachEveryOpenRadiogram) {

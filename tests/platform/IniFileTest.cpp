@@ -1,5 +1,6 @@
 #include "IniFile.h"
 #include "Errors.h"
+#include "SmallDisk.h"
 #include "UnwritableFolder.h"
 
 #include <QDir>
@@ -264,12 +265,31 @@ TEST_F(IniFileTest, ALineBreakInAQuotedValueSplitsIt) {
   EXPECT_EQ(ini.ReadString("DialogAutomation", "DevideSymbols", ""), "\",.");
 }
 
-TEST_F(IniFileTest, UnwritableFolderRaisesAndLeavesTheFileAlone) {
-  const std::string before = "[Paths]\r\nInitialDir=old\r\n";
-  Put(before);
+TEST_F(IniFileTest, AFolderThatTakesNoNewFilesHasTheFileWrittenInPlace) {
+  Put("[Paths]\r\nInitialDir=old\r\n");
   TUnwritableFolder folder(Dir.path());
   if (!folder.Active())
     GTEST_SKIP() << "cannot make a folder unwritable here";
+  TIniFile ini(Path);
+  ini.WriteString("Paths", "InitialDir", "new");
+  EXPECT_EQ(Get(), "[Paths]\r\nInitialDir=new\r\n");
+
+  const std::string other = Dir.filePath(QStringLiteral("Other.ini")).toStdString();
+  try {
+    TIniFile(other).WriteString("Paths", "InitialDir", "new");
+    FAIL() << "a new file was reported written in a folder that takes none";
+  } catch (const EIniFileException& e) {
+    EXPECT_EQ(e.Message(), "Unable to write to " + other);
+  }
+}
+
+TEST_F(IniFileTest, AFileThatCannotBeWrittenRaisesAndIsLeftAlone) {
+  const std::string before = "[Paths]\r\nInitialDir=old\r\n";
+  Put(before);
+  TUnwritableFolder folder(Dir.path());
+  TUnwritableFile file(QString::fromStdString(Path));
+  if (!folder.Active() || !file.Active())
+    GTEST_SKIP() << "cannot make a folder and a file unwritable here";
   TIniFile ini(Path);
   try {
     ini.WriteString("Paths", "InitialDir", "new");
@@ -279,6 +299,26 @@ TEST_F(IniFileTest, UnwritableFolderRaisesAndLeavesTheFileAlone) {
   }
   EXPECT_EQ(Get(), before);
   EXPECT_EQ(ini.ReadString("Paths", "InitialDir", ""), "old");
+}
+
+TEST_F(IniFileTest, AFullDiskRaisesAndLeavesTheFileAlone) {
+  const QString mountPoint = Dir.filePath(QStringLiteral("disk"));
+  ASSERT_TRUE(QDir(Dir.path()).mkdir(QStringLiteral("disk")));
+  TSmallDisk disk(mountPoint);
+  if (!disk.Mounted())
+    GTEST_SKIP() << "cannot mount a small file system here: " << disk.Reason();
+  const std::string path = (mountPoint + QStringLiteral("/Tumbel2.ini")).toStdString();
+  const std::string before = "[Paths]\r\nInitialDir=old\r\n";
+  PutFile(path, before);
+  ASSERT_TRUE(disk.Fill());
+  TIniFile ini(path);
+  try {
+    ini.WriteString("Paths", "InitialDir", "new");
+    FAIL() << "the write reported success";
+  } catch (const EIniFileException& e) {
+    EXPECT_EQ(e.Message(), "Unable to write to " + path);
+  }
+  EXPECT_EQ(GetFile(path), before);
 }
 
 TEST_F(IniFileTest, ReadOnlyFileRaisesAndStaysAsItWas) {
