@@ -4,7 +4,11 @@
 
 #include "CodePages.h"
 
+#include <QDialog>
 #include <QKeyEvent>
+#include <QPushButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -106,9 +110,31 @@ std::u16string TypedCharacters(const QKeyEvent& Event) {
   return Event.text().toStdU16String();
 }
 
+// Whether the memo's dialog answers the key itself: Enter without modifiers with its default
+// button, Escape with its cancel. Such keys never reach the memo, as a form's dialog manager
+// keeps them from its controls.
+bool DialogTakesKey(const QWidget& Memo, const QKeyEvent& Event) {
+  const auto* dialog = qobject_cast<const QDialog*>(Memo.window());
+  if (!dialog)
+    return false;
+  if (Event.key() == Qt::Key_Escape)
+    return true;
+  const bool enter = Event.key() == Qt::Key_Return || Event.key() == Qt::Key_Enter;
+  if (!enter || (Event.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+    return false;
+  const QList<QPushButton*> buttons = dialog->findChildren<QPushButton*>();
+  return std::any_of(buttons.begin(), buttons.end(), [](const QPushButton* Button) {
+    return Button->isDefault() && Button->isVisible();
+  });
+}
+
 } // namespace
 
 void TColorMemo::keyPressEvent(QKeyEvent* Event) {
+  if (DialogTakesKey(*this, *Event)) {
+    Event->ignore();
+    return;
+  }
   const TShiftState shift = ShiftOf(Event->modifiers());
   // Alt without Ctrl makes a system key; Ctrl+Alt is an ordinary key down with Alt recorded.
   const bool systemKey = InSet(shift, ssAlt) && !InSet(shift, ssCtrl);

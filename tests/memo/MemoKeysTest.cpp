@@ -3,7 +3,9 @@
 
 #include "CodePages.h"
 
+#include <QDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -231,6 +233,53 @@ TEST(MemoKeys, EnterWithoutWantReturnsMovesTheFocus) {
   QTest::keyClick(memo, Qt::Key_Tab);
   EXPECT_TRUE(next->hasFocus()) << "Tab stays with the focus chain";
   EXPECT_EQ(memo->Text(), "ab\r\ncd");
+  SetModalUI(nullptr);
+}
+
+// Enter belongs to a dialog's default button and Escape to the dialog's cancel; the memo keeps
+// them only where the dialog has no use for them.
+TEST(MemoKeys, EnterAndEscapeGoToTheDialogsDefaultAndCancel) {
+  TScriptedModalUI ui;
+  SetModalUI(&ui);
+  QDialog dialog;
+  auto* layout = new QVBoxLayout(&dialog);
+  auto* memo = new TTestMemo;
+  auto* ok = new QPushButton(QStringLiteral("OK"));
+  layout->addWidget(memo);
+  layout->addWidget(ok);
+  ok->setDefault(true);
+  int clicks = 0;
+  QObject::connect(ok, &QPushButton::clicked, [&clicks] { ++clicks; });
+  std::vector<int> keyDowns;
+  memo->OnKeyDown = [&keyDowns](TObject*, int& Key, TShiftState) { keyDowns.push_back(Key); };
+  dialog.show();
+  dialog.activateWindow();
+  memo->setFocus();
+  QApplication::processEvents();
+  if (!memo->hasFocus()) {
+    SetModalUI(nullptr);
+    GTEST_SKIP() << "the platform gives no focus";
+  }
+  memo->SetText("abcd");
+  memo->MoveCaret(0, 3, false);
+
+  QTest::keyClick(memo, Qt::Key_Return);
+  EXPECT_EQ(clicks, 1) << "the default button acts";
+  EXPECT_EQ(memo->Text(), "abcd");
+  EXPECT_TRUE(keyDowns.empty()) << "the memo never sees the key";
+
+  QTest::keyClick(memo, Qt::Key_Return, Qt::ControlModifier);
+  EXPECT_EQ(memo->Text(), "ab\r\ncd") << "the dialog has no use for Ctrl+Enter";
+  ok->setDefault(false);
+  QTest::keyClick(memo, Qt::Key_Return);
+  EXPECT_EQ(memo->Text(), "ab\r\n\r\ncd") << "without a default button Enter is the memo's";
+  EXPECT_EQ(clicks, 1);
+
+  keyDowns.clear();
+  QTest::keyClick(memo, Qt::Key_Escape);
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(dialog.result(), QDialog::Rejected);
+  EXPECT_TRUE(keyDowns.empty());
   SetModalUI(nullptr);
 }
 
