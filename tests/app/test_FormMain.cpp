@@ -5,17 +5,20 @@
 #include "Clipboard.h"
 #include "IniFile.h"
 #include "ModalUI.h"
+#include "Unit_DialogSettings.h"
 #include "Unit_FormAbout.h"
 #include "Unit_FormMain.h"
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QHelpEvent>
 #include <QImage>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPainter>
+#include <QScreen>
 #include <QTemporaryDir>
-#include <QHelpEvent>
 #include <QTimer>
 #include <QToolBar>
 
@@ -126,6 +129,58 @@ TEST_F(FormMainTest, AMinimisedFrameWritesOnlyItsState) {
   EXPECT_EQ(ini.ReadInteger("FormMain", "Left", -1), 22);
   EXPECT_EQ(ini.ReadInteger("FormMain", "Width", -1), 633);
   EXPECT_EQ(ini.ReadInteger("FormMain", "Height", -1), 444);
+}
+
+// Placements a damaged or hand-edited settings file may hold: each window starts on the screen,
+// no larger than it, and goes back to the file from there. One that can be dragged back stays.
+TEST_F(FormMainTest, PlacementsOffTheScreenOrTooLargeAreMadeReachable) {
+  struct Case {
+    const char* Name;
+    const char* Keys;
+    bool Kept;
+  };
+  const Case cases[] = {
+      {"Left at the integer limit", "Left=2147483647\r\n", false},
+      {"Top at the integer limit", "Top=2147483647\r\n", false},
+      {"both at the lower limit", "Top=-2147483648\r\nLeft=-2147483648\r\n", false},
+      {"sizes at the limit", "Width=2147483647\r\nHeight=2147483647\r\n", false},
+      {"the title bar above every screen", "Top=-20000\r\nLeft=30000\r\n", false},
+      {"negative sizes", "Width=-5\r\nHeight=-5\r\n", false},
+      {"partly off, title bar in reach", "Top=100\r\nLeft=-300\r\n", true},
+  };
+  TScriptedModalUI ui;
+  SetModalUI(&ui);
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  const std::string iniFile = Ansi(Dir.filePath("Tumbel2.ini"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    WriteFile(Dir.filePath("Tumbel2.ini"),
+              std::string("[FormMain]\r\n") + c.Keys + "[DialogSettings]\r\n" + c.Keys);
+    Start();
+    auto settings = std::make_unique<TDialogSettings>();
+    for (QWidget* window :
+         {static_cast<QWidget*>(Frame.get()), static_cast<QWidget*>(settings.get())}) {
+      SCOPED_TRACE(window->objectName().toStdString());
+      const QRect frame = window->frameGeometry();
+      EXPECT_LE(frame.width(), screen.width());
+      EXPECT_LE(frame.height(), screen.height());
+      EXPECT_TRUE(screen.intersects(QRect(frame.left(), frame.top(), frame.width(), 1)))
+          << frame.left() << "," << frame.top();
+      if (c.Kept) {
+        EXPECT_EQ(window->pos(), QPoint(-300, 100));
+      }
+    }
+    settings.reset();
+    Frame->FormDestroy();
+    const TIniFile ini(iniFile);
+    for (const char* section : {"FormMain", "DialogSettings"}) {
+      SCOPED_TRACE(section);
+      const QPoint written(ini.ReadInteger(section, "Left", 0), ini.ReadInteger(section, "Top", 0));
+      EXPECT_TRUE(c.Kept || screen.contains(written)) << written.x() << "," << written.y();
+    }
+    Frame.reset();
+  }
+  SetModalUI(nullptr);
 }
 
 TEST_F(FormMainTest, AboutBoxKeepsItsPlacement) {
