@@ -313,6 +313,7 @@ void TFormMain::InitLanguage(const std::string& FileName) {
   };
 
   LanguageCaption = ini.ReadString("LanguageFile", "Caption", "");
+  LanguageLocale = ini.ReadString("LanguageFile", "Locale", "ru");
 
   menuTitle(NFile, "File");
   command(FileNew, "File", "New");
@@ -327,6 +328,10 @@ void TFormMain::InitLanguage(const std::string& FileName) {
   command(EditCut, "Edit", "Cut");
   command(EditCopy, "Edit", "Copy");
   command(EditPaste, "Edit", "Paste");
+  // Delete and Select all take a caption only, so that a translation leaves no text behind;
+  // they keep showing no hint.
+  EditDelete->setText(text("Edit", "Delete", EditDelete->text()));
+  EditSelectAll->setText(text("Edit", "SelectAll", EditSelectAll->text()));
 
   menuTitle(NService, "Service");
   command(ServiceGenerator, "Service", "Generator");
@@ -346,6 +351,9 @@ void TFormMain::InitLanguage(const std::string& FileName) {
     const std::string value = ini.ReadString("Other", d.Key, AnsiText(d.Utf8Default));
     SetOtherText(d.Key, d.Oem ? ConvertToOem(value) : value);
   }
+
+  StatusPanels[2]->setText(text("StatusBar", "Panel2", StatusPanels[2]->text()));
+  RadiogramFileFilter = ini.ReadString("FormChild", "FileFilter", RadiogramFileFilter);
 }
 
 void TFormMain::ConvertClipboard(bool ToOem) {

@@ -42,6 +42,9 @@ const std::vector<TOtherTextDefault>& OtherTextDefaults() {
   return defaults;
 }
 
+TFormMainShared::TFormMainShared()
+    : RadiogramFileFilter(AnsiText("Текстовые документы (*.txt)|*.txt")) {}
+
 std::string TFormMainShared::OtherText(const std::string& Key) const {
   const auto found = FOtherTexts.find(Key);
   if (found != FOtherTexts.end())

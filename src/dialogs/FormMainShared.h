@@ -30,6 +30,7 @@ const std::vector<TOtherTextDefault>& OtherTextDefaults();
 
 class TFormMainShared {
 public:
+  TFormMainShared();
   virtual ~TFormMainShared() = default;
 
   std::string ExeDir;            // ends with a path separator
@@ -38,6 +39,10 @@ public:
   std::string InitialDir;
   std::string OnlineHelpAddress;
   std::string LanguageCaption;   // section LanguageFile, key Caption
+  std::string LanguageLocale;    // section LanguageFile, key Locale: the toolkit's own texts
+  // The filter of the radiogram file dialogs: "Display text|*.ext" pairs (section FormChild,
+  // key FileFilter).
+  std::string RadiogramFileFilter;
 
   // The language text of section Other (ANSI, or OEM for "007".."016"); the built-in default
   // while the language file has not been read.

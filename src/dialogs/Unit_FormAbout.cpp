@@ -1,8 +1,10 @@
 #include "Unit_FormAbout.h"
 
+#include "AnsiText.h"
 #include "Application.h"
 #include "CodePages.h"
 #include "FormMainShared.h"
+#include "IniFile.h"
 #include "Placement.h"
 
 #include <QHBoxLayout>
@@ -11,9 +13,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace {
+const char* const Section = "FormAbout";
+}
+
 TFormAbout::TFormAbout(QWidget* Parent) : QDialog(Parent) {
   setObjectName("FormAbout");
-  setWindowTitle(QString::fromUtf8("О программе"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   move(260, 200);
   resize(420, 260);
@@ -25,23 +30,16 @@ TFormAbout::TFormAbout(QWidget* Parent) : QDialog(Parent) {
 
   LabelTitle = new QLabel(this);
   LabelTitle->setObjectName("LabelTitle");
-  LabelTitle->setText(QString::fromUtf8("<b style='font-size:16pt'>Tumbel 2.0</b><br>"
-                                        "Рабочее место для обучения радистов"));
+  LabelTitle->setWordWrap(true);
 
   MemoCredits = new QPlainTextEdit(this);
   MemoCredits->setObjectName("MemoCredits");
   MemoCredits->setReadOnly(true);
-  MemoCredits->setPlainText(QString::fromUtf8(
-      "Радиограммы в кодировке DOS (866) с цветной разметкой: заголовок, командные строки, "
-      "латинские буквы и линия раздела.\n\n"
-      "Генератор учебных текстов из пятизнаковых групп с заданными весами символов, "
-      "анализатор частот символов выделенного текста, вставка символа по коду.\n\n"
-      "Построено на Qt 6."));
 
-  auto* ok = new QPushButton(QString::fromUtf8("OK"), this);
-  ok->setObjectName("ButtonOk");
-  ok->setDefault(true);
-  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+  ButtonOk = new QPushButton(this);
+  ButtonOk->setObjectName("ButtonOk");
+  ButtonOk->setDefault(true);
+  connect(ButtonOk, &QPushButton::clicked, this, &QDialog::accept);
 
   auto* text = new QVBoxLayout;
   text->addWidget(LabelTitle);
@@ -51,14 +49,35 @@ TFormAbout::TFormAbout(QWidget* Parent) : QDialog(Parent) {
   top->addLayout(text, 1);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
-  buttons->addWidget(ok);
+  buttons->addWidget(ButtonOk);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top, 1);
   layout->addLayout(buttons);
 
-  PlacementRead(FormMain()->IniFileName, this, "FormAbout");
+  PlacementRead(FormMain()->IniFileName, this, Section);
+  InitLanguage(FormMain()->LanguageFileName);
+}
+
+// The credits are three paragraphs, one key each, since a value of the file is one line.
+void TFormAbout::InitLanguage(const std::string& FileName) {
+  const TIniFile language(FileName);
+  const auto text = [&](const char* Key, const char* Utf8Default) {
+    return AnsiToQString(language.ReadString(Section, Key, AnsiText(Utf8Default)));
+  };
+  setWindowTitle(text("Caption", "О программе"));
+  LabelTitle->setText(QStringLiteral("<b style='font-size:16pt'>Tumbel 2.0</b><br>") +
+                      text("LabelTitle", "Рабочее место для обучения радистов").toHtmlEscaped());
+  MemoCredits->setPlainText(
+      text("Credits1", "Радиограммы в кодировке DOS (866) с цветной разметкой: заголовок, "
+                       "командные строки, латинские буквы и линия раздела.") +
+      "\n\n" +
+      text("Credits2", "Генератор учебных текстов из пятизнаковых групп с заданными весами "
+                       "символов, анализатор частот символов выделенного текста, вставка "
+                       "символа по коду.") +
+      "\n\n" + text("Credits3", "Построено на Qt 6."));
+  ButtonOk->setText(text("ButtonOk", "OK"));
 }
 
 void TFormAbout::FormDestroy() {
-  Application().Run([this] { PlacementWrite(FormMain()->IniFileName, this, "FormAbout"); }, this);
+  Application().Run([this] { PlacementWrite(FormMain()->IniFileName, this, Section); }, this);
 }

@@ -6,6 +6,7 @@
 
 class QLabel;
 class QPlainTextEdit;
+class QPushButton;
 
 class TFormAbout : public QDialog {
   Q_OBJECT
@@ -14,8 +15,11 @@ public:
   explicit TFormAbout(QWidget* Parent = nullptr);
   // Stores the placement back; run once at exit.
   void FormDestroy();
+  // Its texts come from section FormAbout of the language file.
+  void InitLanguage(const std::string& FileName);
 
   QLabel* ImageAbout = nullptr;
   QLabel* LabelTitle = nullptr;
   QPlainTextEdit* MemoCredits = nullptr;
+  QPushButton* ButtonOk = nullptr;
 };

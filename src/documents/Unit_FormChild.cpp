@@ -36,7 +36,7 @@ bool HasExtension(const std::string& Path) {
   return ExtractFileName(Path).find('.') != std::string::npos;
 }
 
-std::string TFormChild::FileFilter() { return AnsiText("Текстовые документы (*.txt)|*.txt"); }
+std::string TFormChild::FileFilter() { return FormMain()->RadiogramFileFilter; }
 
 TFormChild::TFormChild(QMdiArea* Frame) {
   setObjectName("FormChild");
