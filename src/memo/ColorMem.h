@@ -266,6 +266,8 @@ public:
   TRect PaintRect() const { return FPaintRect; }
   bool PaintFromTop() const { return FPaintFromTop; }
   bool PaintToBottom() const { return FPaintToBottom; }
+  // What the window shows, the caret left out.
+  const QImage& ShownImage() const { return FBackBuffer; }
 
   // Repaints the whole client area at once.
   void RepaintNow();
@@ -413,6 +415,11 @@ protected:
   bool FChangedRowsKnown = false;
   int FFirstChangedRow = 0;
   int FLastChangedRow = 0;
+  // The rows that show differently from the painted layout: changed, from another line or
+  // position, or gone.
+  bool FMovedRowsKnown = false;
+  int FFirstMovedRow = 0;
+  int FLastMovedRow = 0;
   int FPaintFirstRow = 0;
   int FPaintLastRow = 0;
   int FPaintTop = 0;
@@ -454,6 +461,11 @@ private:
   void ApplyVertical();
   void ApplyHorizontal();
   void DrawRows(const TRect& Clip);
+  // The shift of the text that Paint applies.
+  int PaintOffset();
+  // Whether the view itself moved since the last paint, so that every row shows elsewhere.
+  bool ViewMoved();
+  void WidenToSelection(int First, int Last);
   void FitBackBuffer();
 
   TFont FFont;
@@ -478,4 +490,11 @@ private:
   TDrawnCaret FSystemCaret;
   // What the window shows, so that the caret can be drawn and taken away without a repaint.
   QImage FBackBuffer;
+  // The view of the last paint.
+  struct TPaintedView {
+    int TopRow = 0;
+    int Offset = 0;
+    int Width = 0;
+    TRect Client;
+  } FPaintedView;
 };

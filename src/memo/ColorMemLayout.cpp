@@ -37,17 +37,32 @@ void TColorMemo::FormatLines() {
 
   int first = 0;
   int last = -1;
+  int firstMoved = 0;
+  int lastMoved = -1;
   for (int r = 0; r < FFormatter->Count(); ++r) {
-    if (r < old->Count() && FFormatter->SameText(r, *old, r)) {
+    const bool sameText = r < old->Count() && FFormatter->SameText(r, *old, r);
+    if (sameText) {
       if (last == -1)
         first = r + 1;
     } else {
       last = r;
     }
+    if (sameText && FFormatter->SamePlace(r, *old, r)) {
+      if (lastMoved == -1)
+        firstMoved = r + 1;
+    } else {
+      lastMoved = r;
+    }
   }
   FFirstChangedRow = first;
   FLastChangedRow = last;
   FChangedRowsKnown = last >= 0;
+  // Rows the layout no longer has leave their place on screen empty.
+  if (old->Count() > FFormatter->Count())
+    lastMoved = old->Count() - 1;
+  FFirstMovedRow = firstMoved;
+  FLastMovedRow = lastMoved;
+  FMovedRowsKnown = lastMoved >= 0;
   replaced.reset();
 
   MeasureLines();

@@ -54,7 +54,7 @@ void TColorMemo::Paint() {
   if (OnStartPaint)
     OnStartPaint(this);
 
-  const int offset = FScrollBars == ssHorizontal || FScrollBars == ssBoth ? HorzOffset() : 0;
+  const int offset = PaintOffset();
   const TRect clip = Rect(offset, 0, offset + ClientWidth(), ClientHeight());
   QPainter* windowPainter = FCanvas->Painter();
   if (!FPaintRect.IsEmpty()) {
@@ -111,6 +111,42 @@ void TColorMemo::DrawRows(const TRect& Clip) {
   }
 }
 
+int TColorMemo::PaintOffset() {
+  return FScrollBars == ssHorizontal || FScrollBars == ssBoth ? HorzOffset() : 0;
+}
+
+// Every row shows elsewhere after a scroll, a new shift or width of the text or a new client
+// area, whatever rows changed.
+bool TColorMemo::ViewMoved() {
+  const TPaintedView view{FScroll.VertPos - FScroll.VertMin, PaintOffset(), PaintWidth(),
+                          ClientRect()};
+  const bool moved = view.TopRow != FPaintedView.TopRow || view.Offset != FPaintedView.Offset ||
+                     view.Width != FPaintedView.Width || view.Client != FPaintedView.Client;
+  FPaintedView = view;
+  return moved;
+}
+
+// The rows of the selection and of the painted one join the band when the selection changed
+// along with the text.
+void TColorMemo::WidenToSelection(int First, int Last) {
+  const int rows[] = {FSelStartRow, FSelEndRow, FModifyState.SelStartRow, FModifyState.SelEndRow};
+  if (FSelStartRow == FModifyState.SelStartRow && FSelStartCol == FModifyState.SelStartCol &&
+      FSelEndRow == FModifyState.SelEndRow && FSelEndCol == FModifyState.SelEndCol)
+    return;
+  int lo = -1;
+  int hi = -1;
+  for (const int r : rows) {
+    if (r < 0)
+      continue;
+    lo = lo < 0 ? r : std::min(lo, r);
+    hi = std::max(hi, r);
+  }
+  if (lo < 0)
+    return;
+  FPaintFirstRow = std::min(FPaintFirstRow, std::max(First, lo));
+  FPaintLastRow = std::max(FPaintLastRow, std::min(Last, hi));
+}
+
 void TColorMemo::CalcPaintRange() {
   const int h = FCanvas->TextHeight("Test");
   MeasureLines();
@@ -118,10 +154,14 @@ void TColorMemo::CalcPaintRange() {
   const int last = first + FVisibleRows - 1;
   FPaintFirstRow = first;
   FPaintLastRow = last;
-  if (Has(msPartialPaint) && !Has(msFullRepaint)) {
-    if (FChangedRowsKnown) {
-      FPaintFirstRow = std::max(first, FFirstChangedRow);
-      FPaintLastRow = std::min(last, FLastChangedRow);
+  const bool viewMoved = ViewMoved();
+  if (Has(msPartialPaint) && !Has(msFullRepaint) && !viewMoved) {
+    // The moved rows hold the changed ones and also those shown from another line or position,
+    // or uncovered by rows that are gone.
+    if (FMovedRowsKnown) {
+      FPaintFirstRow = std::max(first, FFirstMovedRow);
+      FPaintLastRow = std::min(last, FLastMovedRow);
+      WidenToSelection(first, last);
     } else if (HasSelection()) {
       int firstRow, lastRow, firstCol, lastCol;
       GetOrderedSel(firstRow, lastRow, firstCol, lastCol);
@@ -142,5 +182,6 @@ void TColorMemo::CalcPaintRange() {
     FPaintRect.Bottom = ClientHeight();
   FPaintTop = FPaintFromTop ? 0 : 2 + (FPaintFirstRow - first) * h;
   FChangedRowsKnown = false;
+  FMovedRowsKnown = false;
   Exclude(msFullRepaint);
 }

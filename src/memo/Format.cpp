@@ -185,3 +185,9 @@ bool TFormatter::SameText(int Row, const TFormatter& Other, int OtherRow) const 
   const auto& theirs = Other.FRows[static_cast<size_t>(OtherRow)];
   return mine == theirs || mine->Text == theirs->Text;
 }
+
+bool TFormatter::SamePlace(int Row, const TFormatter& Other, int OtherRow) const {
+  const auto& mine = FRows[static_cast<size_t>(Row)];
+  const auto& theirs = Other.FRows[static_cast<size_t>(OtherRow)];
+  return mine->LineIndex == theirs->LineIndex && mine->StartPos == theirs->StartPos;
+}

@@ -45,6 +45,8 @@ public:
   void FormatChanged(const TFormatter& Prev, int Head, int Tail, TFormatMode Mode);
   // Whether row Row has the text of row OtherRow of Other; a row taken over is that very row.
   bool SameText(int Row, const TFormatter& Other, int OtherRow) const;
+  // Whether row Row comes from the same line and position as row OtherRow of Other.
+  bool SamePlace(int Row, const TFormatter& Other, int OtherRow) const;
 
   TFormatMode Mode() const { return FMode; }
   const TRect& ClientRect() const { return FRect; }

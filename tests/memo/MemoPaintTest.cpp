@@ -189,4 +189,46 @@ TEST_F(PaintTest, CutOffBottomStripKeepsTheBackground) {
   EXPECT_EQ(image.pixelColor(4, 2 + 3 * 16 + 5), QColor(Qt::yellow));
 }
 
+// After an edit the window shows what a full paint of the same state shows: rows that moved up
+// leave no copy of themselves behind, and a new shift of the text moves every row.
+TEST(PaintAfterEditTest, WindowShowsWhatAFullPaintShows) {
+  struct TCase {
+    const char* Name;
+    TScrollStyle Bars;
+    int Width, Height;
+    const char* Text;
+    int Row, Col;
+    bool ScrolledRight;
+    char Typed; // 0: Backspace
+  };
+  const TCase cases[] = {
+      {"rows removed above the last one shown", ssNone, 200, 200, "X\r\nY\r\nA\r\nA", 1, 1, false,
+       0},
+      {"the widest line grows, scrolled fully right", ssBoth, 200, 120,
+       "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\r\nbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb", 0, 20, true,
+       'a'},
+  };
+  for (const TCase& c : cases) {
+    TTestMemo memo;
+    memo.SetScrollBars(c.Bars);
+    memo.SetClient(c.Width, c.Height);
+    memo.ShowAndPaint();
+    memo.SetText(c.Text);
+    if (c.ScrolledRight)
+      memo.HScrollTo(memo.Scroll().HorzMax);
+    memo.MoveCaret(c.Row, c.Col, false);
+    const int offset = memo.HorzOffset();
+    if (c.Typed != 0)
+      memo.InsertChar(c.Typed);
+    else
+      memo.DeleteChar(-1);
+    if (c.ScrolledRight) {
+      EXPECT_NE(memo.HorzOffset(), offset) << c.Name;
+    }
+    const QImage shown = memo.ShownImage();
+    memo.viewport()->repaint();
+    EXPECT_TRUE(shown == memo.ShownImage()) << c.Name;
+  }
+}
+
 } // namespace

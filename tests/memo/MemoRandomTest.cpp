@@ -6,12 +6,32 @@
 
 #include <QScrollBar>
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <random>
 #include <sstream>
 
 namespace {
+
+// The fixed-pitch canvas with small glyphs in the middle of cells at least 8 pixels high: a glyph
+// reaching into the next row would show wherever a paint leaves that row alone.
+class TCellCanvas : public TFixedPitchCanvas {
+public:
+  TCellCanvas(int CellWidth, int CellHeight)
+      : TFixedPitchCanvas(CellWidth, std::max(CellHeight, 8)), FHeight(std::max(CellHeight, 8)) {}
+
+protected:
+  QFont DrawFont() const override {
+    QFont f = TFixedPitchCanvas::DrawFont();
+    f.setPixelSize(FHeight / 3);
+    return f;
+  }
+  int Ascent() const override { return FHeight * 2 / 3; }
+
+private:
+  int FHeight;
+};
 
 class RandomMemo {
 public:
@@ -71,7 +91,7 @@ public:
       return "resize";
     case 3: {
       const int cell = Between(1, 14);
-      Memo.SetCanvas(std::make_unique<TFixedPitchCanvas>(cell, Between(cell, 24)));
+      Memo.SetCanvas(std::make_unique<TCellCanvas>(cell, Between(cell, 24)));
       Memo.Font().SetHeight(Between(8, 30));
       return "font";
     }
@@ -167,10 +187,16 @@ private:
     return ::testing::AssertionFailure() << "scroll position outside its range";
   if (Memo.HorzOffset() < 0)
     return ::testing::AssertionFailure() << "negative horizontal offset";
+  // What the window shows once the step's own paints are done must be what a full paint of the
+  // same state shows: a partial paint may skip only rows that did not change.
+  QApplication::processEvents();
+  const QImage shown = Memo.ShownImage();
   Memo.viewport()->repaint();
   // A client area of no size gets no paint.
   if (Memo.viewport()->rect().isEmpty())
     return ::testing::AssertionSuccess();
+  if (shown != Memo.ShownImage())
+    return ::testing::AssertionFailure() << "the window shows other pixels than a full paint";
   if (Memo.IsModified())
     return ::testing::AssertionFailure() << "painted state differs from the memo after a paint";
   if (Memo.verticalScrollBar()->isVisible() && Memo.verticalScrollBar()->value() != s.VertPos)
@@ -178,22 +204,38 @@ private:
   return ::testing::AssertionSuccess();
 }
 
+// Colours that follow a character's place in the text, so that a row shown for another line or
+// from another start position shows other pixels. Selected characters keep the selection colours.
+void ColourByPlace(int Row, int Col, bool Selected, TColor& Back) {
+  if (!Selected)
+    Back = static_cast<TColor>((Row % 7) * 36 + ((Col % 5) * 50 << 8) + 0x400000);
+}
+
+void RecordAndColour(TColorMemo& Memo, std::vector<TColorCall>& Calls) {
+  Memo.OnGetSymbolColor = [&Calls](TObject*, unsigned char Ch, int Row, int Col, bool Selected,
+                                   TColor& Text, TColor& Back) {
+    Calls.push_back(TColorCall{Ch, Row, Col, Selected, Text, Back});
+    ColourByPlace(Row, Col, Selected, Back);
+  };
+}
+
 unsigned Seed() {
   const char* env = std::getenv("TUMBEL_MEMO_SEED");
   return env != nullptr ? static_cast<unsigned>(std::strtoul(env, nullptr, 10)) : 20261222u;
 }
 
-TEST(MemoRandom, InvariantsHoldAfterEveryOperation) {
-  const unsigned seed = Seed();
+void CheckOperations(unsigned Seed, int Steps) {
+  const unsigned seed = Seed;
   RandomMemo random(seed);
   TTestMemo memo;
+  memo.SetCanvas(std::make_unique<TCellCanvas>(8, 16));
   memo.SetClient(160, 120);
   memo.ShowAndPaint();
   int changes = 0;
   memo.OnChange = [&](TObject*) { ++changes; };
   std::vector<TColorCall> calls;
-  RecordColors(memo, calls);
-  for (int step = 0; step < 4000; ++step) {
+  RecordAndColour(memo, calls);
+  for (int step = 0; step < Steps; ++step) {
     const std::string before = memo.Lines()->GetText();
     const int changesBefore = changes;
     calls.clear();
@@ -209,6 +251,18 @@ TEST(MemoRandom, InvariantsHoldAfterEveryOperation) {
       ASSERT_EQ(static_cast<unsigned char>((*memo.Lines())[c.Row][c.Col - 1]), c.Ch)
           << "seed " << seed << ", step " << step << ", after " << op;
     }
+  }
+}
+
+TEST(MemoRandom, InvariantsHoldAfterEveryOperation) {
+  CheckOperations(Seed(), 4000);
+}
+
+TEST(MemoRandom, InvariantsHoldFromManySeeds) {
+  for (unsigned seed = 1; seed <= 40; ++seed) {
+    CheckOperations(seed, 300);
+    if (::testing::Test::HasFatalFailure())
+      return;
   }
 }
 
@@ -517,16 +571,20 @@ protected:
     }
   }
 
+  void Run(unsigned Seed, int Steps);
+
   std::optional<RandomMemo> random;
 };
 
-TEST_F(InputRandom, TypingKeysMouseAndClipboardKeepTheInvariants) {
-  const unsigned seed = Seed();
-  const char* stepsEnv = std::getenv("TUMBEL_MEMO_STEPS");
-  const int steps = stepsEnv != nullptr ? std::atoi(stepsEnv) : 30000;
+void InputRandom::Run(unsigned Seed, int Steps) {
+  const unsigned seed = Seed;
+  const int steps = Steps;
   random.emplace(seed);
+  memo.SetCanvas(std::make_unique<TCellCanvas>(8, 16));
   memo.SetClient(160, 120);
   Focus();
+  memo.OnGetSymbolColor = [](TObject*, unsigned char, int Row, int Col, bool Selected, TColor&,
+                             TColor& Back) { ColourByPlace(Row, Col, Selected, Back); };
   int changes = 0;
   memo.OnChange = [&](TObject*) { ++changes; };
   for (int i = 0; i < steps; ++i) {
@@ -567,6 +625,31 @@ TEST_F(InputRandom, TypingKeysMouseAndClipboardKeepTheInvariants) {
     ASSERT_TRUE(sound) << where;
     const bool textChanged = memo.Lines()->GetText() != before;
     ASSERT_EQ(changes - changesBefore, step.Changes.value_or(textChanged ? 1 : 0)) << where;
+  }
+}
+
+TEST_F(InputRandom, TypingKeysMouseAndClipboardKeepTheInvariants) {
+  const char* steps = std::getenv("TUMBEL_MEMO_STEPS");
+  Run(Seed(), steps != nullptr ? std::atoi(steps) : 30000);
+}
+
+// Each seed on a memo of its own, from its first step.
+class InputRandomSeed : public InputRandom {
+public:
+  void TestBody() override {}
+  void RunFresh(unsigned Seed, int Steps) {
+    SetUp();
+    Run(Seed, Steps);
+    TearDown();
+  }
+};
+
+TEST(InputRandomSeeds, TypingKeysMouseAndClipboardFromManySeeds) {
+  for (unsigned seed = 1; seed <= 40; ++seed) {
+    InputRandomSeed run;
+    run.RunFresh(seed, 1000);
+    if (::testing::Test::HasFatalFailure())
+      return;
   }
 }
 
