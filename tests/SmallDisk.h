@@ -13,8 +13,10 @@
 
 class TSmallDisk {
 public:
-  explicit TSmallDisk(const QString& MountPoint) : FPath(MountPoint.toStdString()) {
-    FMounted = ::mount("tmpfs", FPath.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k") == 0;
+  // Options: the tmpfs mount options ("nr_inodes=N" limits the files it can ever hold).
+  explicit TSmallDisk(const QString& MountPoint, const std::string& Options = "size=64k")
+      : FPath(MountPoint.toStdString()) {
+    FMounted = ::mount("tmpfs", FPath.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, Options.c_str()) == 0;
     if (!FMounted)
       FReason = std::strerror(errno);
   }

@@ -20,16 +20,30 @@ bool WriteThroughTemporaryFile(QSaveFile& File, const QByteArray& Bytes) {
   return File.commit();
 }
 
-bool WriteInPlace(const QString& Path, const QByteArray& Bytes) {
-  const QFileInfo info(Path);
-  if (!info.isFile() || !info.isWritable())
-    return false;
+bool OverwriteFile(const QString& Path, const QByteArray& Bytes) {
   QFile file(Path);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
     return false;
   const bool written = WriteAll(file, Bytes);
   file.close();
   return written && file.error() == QFileDevice::NoError;
+}
+
+// Truncating gives up the old content before the new is safe, so a write that fails (the new
+// text longer than the disk holds) puts the old bytes back; they fit where they stood before.
+bool WriteInPlace(const QString& Path, const QByteArray& Bytes) {
+  const QFileInfo info(Path);
+  if (!info.isFile() || !info.isWritable())
+    return false;
+  QFile old(Path);
+  const bool oldRead = old.open(QIODevice::ReadOnly);
+  const QByteArray oldBytes = oldRead ? old.readAll() : QByteArray();
+  old.close();
+  if (OverwriteFile(Path, Bytes))
+    return true;
+  if (oldRead)
+    OverwriteFile(Path, oldBytes);
+  return false;
 }
 
 } // namespace
