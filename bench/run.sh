@@ -61,3 +61,7 @@ for case in cases:
         row += ratio(m / q if m is not None and q else None, 22)
     print(row)
 PY
+
+# The copy check of a received radiogram against the sent one, 10,000 groups each.
+echo
+"$build/bench/tumbel_training_bench"

@@ -1,0 +1,122 @@
+#include "Alignment.h"
+#include "GroupCosts.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+namespace {
+
+// The cost of an optimal alignment from a full table.
+int FullTableCost(const TGroupCosts& c) {
+  const int n = c.Rows(), m = c.Cols(), inf = 1 << 28;
+  std::vector<std::vector<int>> t(n + 1, std::vector<int>(m + 1, inf));
+  t[0][0] = 0;
+  for (int i = 0; i <= n; ++i)
+    for (int j = 0; j <= m; ++j) {
+      int& x = t[i][j];
+      if (i > 0 && j > 0)
+        x = std::min(x, t[i - 1][j - 1] + c.Sub(i, j));
+      if (i > 0)
+        x = std::min(x, t[i - 1][j] + c.Del(i));
+      if (j > 0)
+        x = std::min(x, t[i][j - 1] + c.Ins(j));
+      if (i > 1 && j > 0)
+        x = std::min(x, t[i - 2][j - 1] + c.Merge(i, j));
+      if (i > 0 && j > 1)
+        x = std::min(x, t[i - 1][j - 2] + c.Split(i, j));
+    }
+  return t[n][m];
+}
+
+// The cost of the steps, which must lead from the first corner to the last without a gap.
+int CostOfPath(const TGroupCosts& c, const std::vector<TAlignStep>& steps) {
+  int i = 0, j = 0, cost = 0;
+  for (const auto& s : steps) {
+    const int di = s.I - i, dj = s.J - j;
+    switch (s.Kind) {
+    case TAlignKind::Substitute:
+      EXPECT_TRUE(di == 1 && dj == 1);
+      cost += c.Sub(s.I, s.J);
+      break;
+    case TAlignKind::Delete:
+      EXPECT_TRUE(di == 1 && dj == 0);
+      cost += c.Del(s.I);
+      break;
+    case TAlignKind::Insert:
+      EXPECT_TRUE(di == 0 && dj == 1);
+      cost += c.Ins(s.J);
+      break;
+    case TAlignKind::Merge:
+      EXPECT_TRUE(di == 2 && dj == 1);
+      cost += c.Merge(s.I, s.J);
+      break;
+    case TAlignKind::Split:
+      EXPECT_TRUE(di == 1 && dj == 2);
+      cost += c.Split(s.I, s.J);
+      break;
+    }
+    i = s.I, j = s.J;
+  }
+  EXPECT_EQ(i, c.Rows());
+  EXPECT_EQ(j, c.Cols());
+  return cost;
+}
+
+std::string RandomGroup(std::mt19937& random) {
+  std::string group(1 + random() % 6, ' ');
+  for (char& ch : group)
+    ch = "123"[random() % 3];
+  return group;
+}
+
+// A copy of A with groups dropped, added, changed, run together and split, sometimes many in a
+// row so that the path strays far from the diagonal, or an unrelated text.
+std::vector<TTextGroup> Copied(const std::vector<TTextGroup>& A, std::mt19937& random) {
+  std::vector<TTextGroup> b;
+  const bool unrelated = random() % 5 == 0;
+  for (size_t k = 0; k < A.size(); ++k) {
+    const int what = random() % 20;
+    if (unrelated)
+      b.push_back({RandomGroup(random)});
+    else if (what == 0 && k < A.size() / 3) // a long run of missed groups
+      k += random() % 20;
+    else if (what == 1)
+      continue;
+    else if (what == 2)
+      b.insert(b.end(), {A[k], {RandomGroup(random)}});
+    else if (what == 3 && k + 1 < A.size())
+      b.push_back({A[k].Symbols + A[k + 1].Symbols}), ++k;
+    else if (what == 4 && A[k].Symbols.size() > 1)
+      b.insert(b.end(), {{A[k].Symbols.substr(0, 1)}, {A[k].Symbols.substr(1)}});
+    else if (what == 5)
+      b.push_back({RandomGroup(random)});
+    else
+      b.push_back(A[k]);
+  }
+  return b;
+}
+
+TEST(Aligner, FindsAnOptimalPathInLinearMemory) {
+  std::mt19937 random(13);
+  for (int round = 0; round < 300; ++round) {
+    std::vector<TTextGroup> a;
+    const int n = random() % 120;
+    for (int k = 0; k < n; ++k)
+      a.push_back({RandomGroup(random)});
+    std::vector<TTextGroup> b = Copied(a, random);
+    if (round % 2)
+      std::swap(a, b);
+    SCOPED_TRACE(testing::Message()
+                 << "round " << round << ", " << a.size() << " against " << b.size());
+    const TGroupCosts costs(a, b);
+    const int best = FullTableCost(costs);
+    EXPECT_EQ(TAligner<TGroupCosts>(costs).Cost(), best);
+    EXPECT_EQ(CostOfPath(costs, TAligner<TGroupCosts>(costs).Align()), best);
+    // Split at middle rows down to small pieces.
+    EXPECT_EQ(CostOfPath(costs, TAligner<TGroupCosts>(costs, 16).Align()), best);
+  }
+}
+
+} // namespace
