@@ -217,13 +217,14 @@ TEST_F(DialogPasteSymbolTest, PasteDoesNothingWithoutChoiceTargetOrFocusedContro
   EXPECT_EQ(target->Memo->Lines()->Count(), 0) << "no item chosen";
 
   Choose(*window, 65);
-  QWidget empty;
-  empty.show();
-  FormMain()->LastActiveForm = &empty;
+  target->Memo->clearFocus();
+  ASSERT_EQ(target->Window.focusWidget(), nullptr);
   window->ButtonPaste->click();
+  EXPECT_EQ(target->Memo->Lines()->Count(), 0) << "the window has no focused control";
+
+  // The window activated last is gone: it is no target any more.
   target.reset();
-  EXPECT_TRUE(FormMain()->LastActiveForm) << "a window without a focused control";
-  FormMain()->LastActiveForm = nullptr;
+  EXPECT_EQ(FormMain()->LastActiveForm, nullptr);
   window->ButtonPaste->click();
 }
 
