@@ -1,6 +1,7 @@
 // Program start: the application, then the long-lived windows in their order, the message
 // loop, and at exit each window writing its settings.
 #include "Application.h"
+#include "Unit_DialogAutomation.h"
 #include "Unit_DialogPasteSymbol.h"
 #include "Unit_DialogSettings.h"
 #include "Unit_FormAbout.h"
@@ -28,13 +29,16 @@ int main(int argc, char** argv) {
   auto* formAbout = new TFormAbout;
   formMain->FormAbout = formAbout;
   auto* dialogPasteSymbol = new TDialogPasteSymbol;
-  // The generator/analyser window follows here.
+  auto* dialogAutomation = new TDialogAutomation;
+  formMain->AttachDialogAutomation(dialogAutomation);
 
   formMain->show();
   const int result = app.exec();
 
   // Every long-lived window writes its settings as it is destroyed, the last created first.
   // Document windows still open have all answered the exit check and are discarded.
+  dialogAutomation->FormDestroy();
+  delete dialogAutomation;
   delete dialogPasteSymbol;
   formAbout->FormDestroy();
   delete formAbout;

@@ -144,10 +144,6 @@ void TFormMain::CreateActions() {
   HelpOnline->OnExecute = [this] { HelpOnlineExecute(); };
   HelpOnline->OnUpdate = [this](TAction* action) { HelpOnlineUpdate(action); };
   HelpAbout->OnExecute = [this] { HelpAboutExecute(); };
-  // The generator/analyser window is not part of this build yet; its commands stay visible but
-  // disabled rather than doing nothing when chosen.
-  for (TAction* action : {ServiceGenerator, ServiceAnalizator})
-    action->setEnabled(false);
   WindowsMenu->OnExecute = [this] { WindowsMenuExecute(); };
   WindowsMenu->OnUpdate = [this](TAction* action) { WindowsMenuUpdate(action); };
   WindowsMsg->OnExecute = [this] { WindowsMsgExecute(); };

@@ -19,6 +19,7 @@ class QStatusBar;
 class QTimer;
 class QToolBar;
 class TColorMemo;
+class TDialogAutomation;
 class TFormChild;
 class TFormMain;
 
@@ -98,6 +99,14 @@ public:
   void EditDeleteExecute();
   void EditSelectAllExecute();
   void ServiceSettingsExecute();
+  // Show the generator/analyser window on the command's tab, or hide it when it shows that tab.
+  void ServiceGeneratorExecute();
+  void ServiceAnalizatorExecute();
+  // Checked while the window is visible on the command's tab.
+  void ServiceGeneratorUpdate(TAction* Action);
+  void ServiceAnalizatorUpdate(TAction* Action);
+  // Gives the generator/analyser window the frame's commands and active memo it works with.
+  void AttachDialogAutomation(TDialogAutomation* Dialog);
   // Shows the paste-symbol window when it is hidden and hides it when it is shown; the command
   // is checked while the window is visible.
   void ServicePasteSymbolExecute();

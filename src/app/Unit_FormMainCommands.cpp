@@ -5,6 +5,7 @@
 #include "Application.h"
 #include "Clipboard.h"
 #include "CodePages.h"
+#include "Unit_DialogAutomation.h"
 #include "Unit_DialogPasteSymbol.h"
 #include "Unit_DialogSettings.h"
 #include "Unit_FormChild.h"
@@ -58,6 +59,12 @@ void TFormMain::CreateDocumentCommands() {
   ServicePasteSymbol->setCheckable(true);
   ServicePasteSymbol->OnExecute = [this] { ServicePasteSymbolExecute(); };
   ServicePasteSymbol->OnUpdate = [this](TAction* action) { ServicePasteSymbolUpdate(action); };
+  ServiceGenerator->setCheckable(true);
+  ServiceGenerator->OnExecute = [this] { ServiceGeneratorExecute(); };
+  ServiceGenerator->OnUpdate = [this](TAction* action) { ServiceGeneratorUpdate(action); };
+  ServiceAnalizator->setCheckable(true);
+  ServiceAnalizator->OnExecute = [this] { ServiceAnalizatorExecute(); };
+  ServiceAnalizator->OnUpdate = [this](TAction* action) { ServiceAnalizatorUpdate(action); };
 
   connect(ClientArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
     if (auto* child = qobject_cast<TFormChild*>(window))
@@ -173,6 +180,53 @@ void TFormMain::ServicePasteSymbolUpdate(TAction* Action) {
   Action->setChecked(window && window->isVisible());
 }
 
+namespace {
+
+// One command opens the window on its tab, a second use hides it; while the window shows the
+// other tab, the command switches it to its own.
+void ToggleAutomationPage(TDialogAutomation* Window, QWidget* Tab) {
+  if (Window->isVisible() && Window->PageControl->currentWidget() == Tab) {
+    Window->hide();
+  } else {
+    Window->show();
+    Window->raise();
+    Window->activateWindow();
+  }
+  Window->PageControl->setCurrentWidget(Tab);
+}
+
+bool ShowsAutomationPage(const TDialogAutomation* Window, const QWidget* Tab) {
+  return Window && Window->isVisible() && Window->PageControl->currentWidget() == Tab;
+}
+
+} // namespace
+
+void TFormMain::ServiceGeneratorExecute() {
+  if (TDialogAutomation* window = DialogAutomation())
+    ToggleAutomationPage(window, window->TabSheetGenerator);
+}
+
+void TFormMain::ServiceAnalizatorExecute() {
+  if (TDialogAutomation* window = DialogAutomation())
+    ToggleAutomationPage(window, window->TabSheetAnalizator);
+}
+
+void TFormMain::ServiceGeneratorUpdate(TAction* Action) {
+  const TDialogAutomation* window = DialogAutomation();
+  Action->setChecked(ShowsAutomationPage(window, window ? window->TabSheetGenerator : nullptr));
+}
+
+void TFormMain::ServiceAnalizatorUpdate(TAction* Action) {
+  const TDialogAutomation* window = DialogAutomation();
+  Action->setChecked(ShowsAutomationPage(window, window ? window->TabSheetAnalizator : nullptr));
+}
+
+void TFormMain::AttachDialogAutomation(TDialogAutomation* Dialog) {
+  Dialog->FrameFileNew = FileNew;
+  Dialog->FrameServiceGenerator = ServiceGenerator;
+  Dialog->FrameActiveMemo = [this] { return ActiveMemo(); };
+}
+
 void TFormMain::UpdateWindowsMenu() { WindowsMenu->Update(); }
 
 // The frame names its active radiogram as a platform's MDI frame does for a maximised child,
@@ -214,6 +268,8 @@ void TFormMain::ApplyOptionsToChildren() {
   for (TFormChild* child : Children())
     child->UpdateOptions();
   if (TDialogPasteSymbol* window = DialogPasteSymbol())
+    window->UpdateFonts();
+  if (TDialogAutomation* window = DialogAutomation())
     window->UpdateFonts();
 }
 

@@ -27,7 +27,8 @@ std::string DisplayToOem(const QString& Text) {
     std::array<unsigned char, 65536> reverse{};
     for (int ch = 0; ch < 65536; ++ch)
       reverse[static_cast<size_t>(ch)] = UnicodeToOemChar(static_cast<char16_t>(ch));
-    for (int byte = 255; byte >= 0; --byte)
+    // Ascending, so that a blank is the space (32) rather than the NUL (0) shown blank too.
+    for (int byte = 0; byte < 256; ++byte)
       reverse[OemCharToGlyph(static_cast<unsigned char>(byte))] = static_cast<unsigned char>(byte);
     return reverse;
   }();

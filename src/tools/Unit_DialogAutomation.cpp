@@ -41,13 +41,14 @@ constexpr int ButtonHeight = 25;
 constexpr int BottomButtonTop = 366;
 constexpr int BottomButtonWidth = 95;
 constexpr int WeightsTop = 4;
-constexpr int WeightsHeight = 192;
+constexpr int WeightsHeight = 166;
 constexpr int WeightToolBarHeight = 28;
-constexpr int FormatBoxTop = 268;
-constexpr int FormatBoxHeight = 94;
+constexpr int FormatBoxTop = 246;
+constexpr int FormatBoxHeight = 114;
 constexpr int FormatRowTop = 14;
-constexpr int FormatRowStep = 26;
-constexpr int FormatEditWidth = 44;
+constexpr int FormatEditWidth = 54;
+constexpr int FormatEditLeft[3] = {124, 248, 418};
+constexpr int SampleLeft[2] = {180, 304};
 
 QFont FontOf(const QStringList& Families, QFont::StyleHint Hint, int PixelSize) {
   QFont font;
@@ -230,17 +231,13 @@ void TDialogAutomation::CreateFormatBox(QWidget* Tab) {
   QLabel** labels[3] = {&LabelFirstLine, &LabelOtherLines, &LabelLastLine};
   TOemEdit** edits[3][3] = {
       {&Edit11, &Edit12, &Edit13}, {&Edit21, &Edit22, &Edit23}, {&Edit31, &Edit32, &Edit33}};
-  const int editLeft[3] = {128, 240, 398};
-  const int sampleLeft[2] = {176, 288};
   const char* const samples[2] = {"*****", "... *****"};
   for (int row = 0; row < 3; ++row) {
-    const int top = FormatRowTop + row * FormatRowStep;
-    *labels[row] = NewLabel(GroupBoxFormating, lineLabels[row][0], lineLabels[row][1], 10, top + 4);
+    *labels[row] = NewLabel(GroupBoxFormating, lineLabels[row][0], lineLabels[row][1], 10, 0);
     for (int position = 0; position < 3; ++position) {
       const std::string name = "Edit" + std::to_string(row + 1) + std::to_string(position + 1);
       auto* edit = new TOemEdit(GroupBoxFormating);
       edit->setObjectName(QString::fromStdString(name));
-      edit->setGeometry(editLeft[position], top, FormatEditWidth, 23);
       *edits[row][position] = edit;
     }
     for (int sample = 0; sample < 2; ++sample) {
@@ -248,10 +245,25 @@ void TDialogAutomation::CreateFormatBox(QWidget* Tab) {
       label->setObjectName(QString("LabelSample%1%2").arg(row + 1).arg(sample + 1));
       label->setFont(BoldCourier(19));
       label->setAlignment(Qt::AlignCenter);
-      label->setGeometry(sampleLeft[sample], top, editLeft[sample + 1] - sampleLeft[sample] - 4,
-                         23);
       SampleLabels.push_back(label);
     }
+  }
+}
+
+// The three lines of formats, each as high as its edits are with the editor font.
+void TDialogAutomation::LayOutFormatBox() {
+  const std::vector<TOemEdit*> edits = FormatEdits();
+  const int height = edits[0]->sizeHint().height();
+  QLabel* const labels[3] = {LabelFirstLine, LabelOtherLines, LabelLastLine};
+  for (int row = 0; row < 3; ++row) {
+    const int top = FormatRowTop + row * (height + 3);
+    labels[row]->move(labels[row]->x(), top + (height - labels[row]->height()) / 2);
+    for (int position = 0; position < 3; ++position)
+      edits[static_cast<size_t>(row * 3 + position)]->setGeometry(FormatEditLeft[position], top,
+                                                                  FormatEditWidth, height);
+    for (int sample = 0; sample < 2; ++sample)
+      SampleLabels[static_cast<size_t>(row * 2 + sample)]->setGeometry(
+          SampleLeft[sample], top, FormatEditLeft[sample + 1] - SampleLeft[sample] - 4, height);
   }
 }
 
@@ -481,6 +493,7 @@ void TDialogAutomation::LayOutWeightToolBar() {
   const QRect gridPlace(0, barHeight, PageControl1->width(), pageHeight - barHeight);
   Shape1->setGeometry(gridPlace);
   StringGridSymbols->setGeometry(gridPlace);
+  CheckListBoxSetSymbols->setGeometry(0, 0, PageControl1->width(), pageHeight);
 }
 
 void TDialogAutomation::UpdateFonts() {
@@ -502,15 +515,11 @@ void TDialogAutomation::UpdateFonts() {
     control->setFont(font);
   }
   // An edit's height follows its font, as the grid's rows follow the edit's.
-  for (TOemEdit* edit : FormatEdits())
-    edit->resize(edit->width(), edit->sizeHint().height());
+  LayOutFormatBox();
   StringGridSymbols->SetRowHeight(Edit11->height());
-  const int columnWidth =
-      (CheckListBoxSetSymbols->viewport()->width() > 0 ? CheckListBoxSetSymbols->viewport()->width()
-                                                       : CheckListBoxSetSymbols->width()) /
-      SymbolColumns;
+  const int listWidth = CheckListBoxSetSymbols->width() - 2 * CheckListBoxSetSymbols->frameWidth();
   CheckListBoxSetSymbols->setGridSize(
-      QSize(columnWidth, QFontMetrics(CheckListBoxSetSymbols->font()).height() + 2));
+      QSize(listWidth / SymbolColumns, QFontMetrics(CheckListBoxSetSymbols->font()).height() + 2));
 }
 
 void TDialogAutomation::FormActivate() {

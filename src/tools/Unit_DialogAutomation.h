@@ -150,6 +150,7 @@ private:
   void SetTabOrder();
   void FormCreate();
   void LayOutWeightToolBar();
+  void LayOutFormatBox();
   void SetCheckBoxes(const TGenerateAnalizeData& Data);
   // The controls Enter moves through on the tab that holds Sender.
   std::vector<QWidget*> FocusOrder(const QWidget* Sender) const;
