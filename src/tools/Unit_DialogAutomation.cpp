@@ -472,8 +472,12 @@ void TDialogAutomation::InitLanguage(const std::string& FileName) {
   ButtonClose2->setText(closeText);
   MsgGroupsInRow = text("MsgGroupsInRow", "Число групп в строке должно быть больше нуля.");
   MsgTextVolume = text("MsgTextVolume", "Объем текста не может быть больше 429496729 групп.");
+  // The spin edits' labels too, so that a translation leaves no text of the window behind.
+  LabelTextVolume->setText(text("LabelTextVolume", " Объем текста (в группах)"));
+  LabelGroupsInRow->setText(text("LabelGroupsInRow", " Число групп в строке"));
   for (QLabel* label : {LabelSymbolWeight, LabelVolume, LabelFirstLine, LabelOtherLines,
-                        LabelLastLine, analizator_Label1, analizator_Label3})
+                        LabelLastLine, analizator_Label1, analizator_Label3, LabelTextVolume,
+                        LabelGroupsInRow})
     label->adjustSize();
   CheckBoxFormating->adjustSize();
   LayOutWeightToolBar();

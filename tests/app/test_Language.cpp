@@ -1,15 +1,17 @@
-// The language file: every key of the frame, the settings dialog, the paste-symbol window and
-// the About box reaching its text, the built-in texts without a file, the value rules, and the
-// two language files shipped with the program.
+// The language file: every key of the frame, the settings dialog, the About box, the
+// paste-symbol window and the generator/analyser window reaching its text, the built-in texts
+// without a file, the value rules, and the two language files shipped with the program.
 #include "AnsiText.h"
 #include "Clipboard.h"
 #include "ModalUI.h"
+#include "Unit_DialogAutomation.h"
 #include "Unit_DialogPasteSymbol.h"
 #include "Unit_DialogSettings.h"
 #include "Unit_FormAbout.h"
 #include "Unit_FormMain.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -80,6 +82,7 @@ protected:
     SetClipboard(&Clip);
   }
   void TearDown() override {
+    Automation.reset();
     PasteSymbol.reset();
     About.reset();
     Settings.reset();
@@ -98,6 +101,7 @@ protected:
     Settings = std::make_unique<TDialogSettings>();
     About = std::make_unique<TFormAbout>();
     PasteSymbol = std::make_unique<TDialogPasteSymbol>();
+    Automation = std::make_unique<TDialogAutomation>();
   }
   void Stop() {
     TearDown();
@@ -106,7 +110,7 @@ protected:
   std::map<std::string, QString> AllTexts() const {
     std::map<std::string, QString> texts;
     for (QWidget* window : std::initializer_list<QWidget*>{Frame.get(), Settings.get(), About.get(),
-                                                           PasteSymbol.get()})
+                                                           PasteSymbol.get(), Automation.get()})
       texts.merge(InterfaceTexts(window));
     for (const TOtherTextDefault& d : OtherTextDefaults())
       texts[std::string("Other.") + d.Key] = AnsiToQString(Frame->OtherText(d.Key));
@@ -121,6 +125,7 @@ protected:
   std::unique_ptr<TDialogSettings> Settings;
   std::unique_ptr<TFormAbout> About;
   std::unique_ptr<TDialogPasteSymbol> PasteSymbol;
+  std::unique_ptr<TDialogAutomation> Automation;
 };
 
 class LanguageKeysTest : public LanguageTest {
@@ -129,6 +134,7 @@ public:
   TDialogSettings& S() { return *Settings; }
   TDialogPasteSymbol& P() { return *PasteSymbol; }
   TFormAbout& A() { return *About; }
+  TDialogAutomation& G() { return *Automation; }
 };
 
 QString Other(LanguageKeysTest& T, const char* Key) {
@@ -250,6 +256,46 @@ std::vector<TKeyRow> KeyTable() {
       TEXT("FormAbout", "Credits3", "Построено на Qt 6.",
            T.A().MemoCredits->toPlainText().split("\n\n").value(2)),
       TEXT("FormAbout", "ButtonOk", "OK", T.A().ButtonOk->text()),
+      TEXT("DialogAutomation", "Caption", "Автоматизация", T.G().windowTitle()),
+      TEXT("DialogAutomation", "TabSheetGeneratorCaption", "Генератор",
+           T.G().PageControl->tabText(0)),
+      TEXT("DialogAutomation", "TabSheetSetWeight", "Установка весов",
+           T.G().PageControl1->tabText(0)),
+      TEXT("DialogAutomation", "TabSheetSelSymbols", "Выбор знаков",
+           T.G().PageControl1->tabText(1)),
+      TEXT("DialogAutomation", "LabelSymbolWeight", "вес знака: ", T.G().LabelSymbolWeight->text()),
+      TEXT("DialogAutomation", "LabelVolume", "объем: ", T.G().LabelVolume->text()),
+      TEXT("DialogAutomation", "ButtonSetWeightsAuto", "Уровнять веса выбранных символов",
+           T.G().ButtonSetWeightAuto->text()),
+      TEXT("DialogAutomation", "ButtonSetDeafultOptions", "Сбросить все установки",
+           T.G().ButtonSetDeafultOptions->text()),
+      TEXT("DialogAutomation", "GroupBoxParameters",
+           " Параметры:  ", T.G().GroupBoxParameters->title()),
+      TEXT("DialogAutomation", "CheckBoxFormating",
+           " Форматирование:", T.G().CheckBoxFormating->text()),
+      TEXT("DialogAutomation", "LabelFirstLine", "первая строка", T.G().LabelFirstLine->text()),
+      TEXT("DialogAutomation", "LabelOtherLines", "последующие строки",
+           T.G().LabelOtherLines->text()),
+      TEXT("DialogAutomation", "LabelLastLine", "последняя строка", T.G().LabelLastLine->text()),
+      TEXT("DialogAutomation", "ButtonCreate", "СОЗДАТЬ", T.G().ButtonCreate->text()),
+      TEXT("DialogAutomation", "TabSheetAnalizatorCaption", "Анализатор",
+           T.G().PageControl->tabText(1)),
+      TEXT("DialogAutomation", "StatisticWindow",
+           "Окно статистики:", T.G().analizator_Label1->text()),
+      TEXT("DialogAutomation", "DevideSymbols",
+           "Введите символы, которые в анализируемом тексте являются разделителями:",
+           T.G().analizator_Label3->text()),
+      TEXT("DialogAutomation", "ButtonSendData", "<= ОТПРАВИТЬ ДАННЫЕ В ГЕНЕРАТОР",
+           T.G().ButtonSendData->text()),
+      TEXT("DialogAutomation", "ButtonAnalize", "АНАЛИЗ", T.G().ButtonAnalize->text()),
+      TEXT("DialogAutomation", "MsgGroupsInRow", "Число групп в строке должно быть больше нуля.",
+           T.G().MsgGroupsInRow),
+      TEXT("DialogAutomation", "MsgTextVolume",
+           "Объем текста не может быть больше 429496729 групп.", T.G().MsgTextVolume),
+      TEXT("DialogAutomation", "LabelTextVolume", " Объем текста (в группах)",
+           T.G().LabelTextVolume->text()),
+      TEXT("DialogAutomation", "LabelGroupsInRow", " Число групп в строке",
+           T.G().LabelGroupsInRow->text()),
   };
 }
 
@@ -269,6 +315,8 @@ TEST_F(LanguageKeysTest, WithoutAFileEveryTextIsTheBuiltInOne) {
   EXPECT_EQ(Utf8(Settings->ButtonCancel->text()), "Отмена");
   EXPECT_EQ(Utf8(PasteSymbol->ButtonPaste->text()), "Вставить");
   EXPECT_EQ(Utf8(PasteSymbol->ButtonClose->text()), "Закрыть");
+  EXPECT_EQ(Utf8(Automation->ButtonClose1->text()), "Закрыть") << "not its design ЗАКРЫТЬ";
+  EXPECT_EQ(Utf8(Automation->ButtonClose2->text()), "Закрыть");
   for (TAction* keyless : {Frame->EditDelete, Frame->EditSelectAll, Frame->WindowsMenu})
     EXPECT_TRUE(keyless->Hint().isEmpty()) << Utf8(keyless->objectName());
 }
@@ -300,6 +348,8 @@ TEST_F(LanguageKeysTest, EveryKeyOfTheFileReachesItsText) {
   EXPECT_EQ(Settings->ButtonCancel->text(), "Other.ButtonCancel");
   EXPECT_EQ(PasteSymbol->ButtonPaste->text(), "Other.ButtonPaste");
   EXPECT_EQ(PasteSymbol->ButtonClose->text(), "Other.ButtonClose");
+  EXPECT_EQ(Automation->ButtonClose1->text(), "Other.ButtonClose");
+  EXPECT_EQ(Automation->ButtonClose2->text(), "Other.ButtonClose");
   EXPECT_EQ(Frame->windowTitle(), "Tumbel 2.0") << "the frame's title has no key";
 }
 
@@ -318,7 +368,8 @@ TEST_F(LanguageTest, AFileThatSetsOneKeyChangesOnlyThatText) {
 TEST_F(LanguageTest, ValueRules) {
   WriteFile("Rus.lng", "[Other]\r\n013=\xB9\r\n016=\xE2\xE5\xF1\r\nButtonOk=\r\n"
                        "ButtonCancel=  Cancel  \r\nButtonAply=\" Apply \"\r\n"
-                       "[Edit]\r\nCaption=\r\n[DialogSettings]\r\nFont='Font'\r\n");
+                       "[Edit]\r\nCaption=\r\n[DialogSettings]\r\nFont='Font'\r\n"
+                       "[DialogAutomation]\r\nGroupBoxParameters= Parameters:  \r\n");
   Start();
   // № is 185 in Windows-1251 and 252 in 866; "вес" keeps its letters in 866.
   EXPECT_EQ(Frame->OtherText("013"), "\xFC");
@@ -328,6 +379,7 @@ TEST_F(LanguageTest, ValueRules) {
   EXPECT_EQ(Settings->ButtonCancel->text(), "Cancel") << "blanks around a value are removed";
   EXPECT_EQ(Settings->ButtonAply->text(), " Apply ") << "quotation marks keep them";
   EXPECT_EQ(Settings->LabelFont->text(), "Font");
+  EXPECT_EQ(Automation->GroupBoxParameters->title(), "Parameters:") << "unquoted, it loses them";
 }
 
 // The sections and keys of a language file, in its order.
@@ -376,6 +428,9 @@ TEST_F(LanguageKeysTest, ShippedEnglishFileTranslatesEveryKey) {
   EXPECT_EQ(Frame->LanguageCaption, "English");
   const QRegularExpression cyrillic("[\\x{0400}-\\x{04FF}]");
   for (const auto& [name, text] : AllTexts()) {
+    // Shown only with a caption built from "017".
+    if (name == "DialogAutomation.LabelOverVolume")
+      continue;
     // The analyser's texts are kept in the radiogram font's code page.
     const bool oem = name >= "Other.007" && name <= "Other.016";
     const QString shown = oem ? AnsiToQString(ConvertToAnsi(QStringToAnsi(text))) : text;

@@ -1,8 +1,10 @@
 // The paste-symbol window in the program: the frame's command that shows and hides it, and the
 // radiograms it pastes into.
 #include "AnsiText.h"
+#include "AutomationControls.h"
 #include "Clipboard.h"
 #include "ModalUI.h"
+#include "Unit_DialogAutomation.h"
 #include "Unit_DialogPasteSymbol.h"
 #include "Unit_DialogSettings.h"
 #include "Unit_FormChild.h"
@@ -91,6 +93,22 @@ TEST_F(PasteSymbolTest, PasteReplacesTheSelectionOfTheRadiogramActivatedLast) {
   Paste(252);
   EXPECT_EQ(second->Memo->Lines()->GetText(), "\xFC\r\n");
   EXPECT_EQ(first->Memo->Lines()->GetText(), "first\r\n");
+}
+
+TEST_F(PasteSymbolTest, PasteGoesIntoAFormatEditOfTheGeneratorWindowActivatedLast) {
+  TFormChild* document = NewDocument("CQ");
+  TDialogAutomation automation;
+  automation.show();
+  automation.Edit12->setFocus();
+  automation.FormActivate();
+  ASSERT_EQ(Frame->LastActiveForm, &automation);
+  automation.Edit12->SetOemText("ab");
+  automation.Edit12->setCursorPosition(1);
+  Paste(252);
+  EXPECT_EQ(automation.Edit12->OemText(), "a\xFC"
+                                          "b")
+      << "the code as it is, no conversion";
+  EXPECT_EQ(document->Memo->Lines()->GetText(), "CQ\r\n");
 }
 
 TEST_F(PasteSymbolTest, AClosedRadiogramIsNeverATarget) {
