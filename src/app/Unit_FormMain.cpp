@@ -26,7 +26,7 @@
 namespace {
 
 constexpr int BackgroundTileSize = 76;
-constexpr int ImageCount = 21;
+constexpr int ImageCount = 24;
 
 QString Q(const std::string& Ansi) { return AnsiToQString(Ansi); }
 
@@ -71,6 +71,7 @@ TFormMain::TFormMain(QWidget* Parent) : QMainWindow(Parent) {
   CreateToolBars();
   CreateStatusBar();
   CreateDocumentCommands();
+  CreatePrintCommands();
   ApplyOptionsToWindows = [this] { ApplyOptionsToChildren(); };
   SetFormMain(this);
 }
@@ -342,6 +343,7 @@ void TFormMain::InitLanguage(const std::string& FileName) {
   command(HelpContent, "Help", "Content");
   command(HelpOnline, "Help", "Online");
   command(HelpAbout, "Help", "About");
+  InitPrintLanguage(ini);
 
   for (const TOtherTextDefault& d : OtherTextDefaults()) {
     const std::string value = ini.ReadString("Other", d.Key, AnsiText(d.Utf8Default));

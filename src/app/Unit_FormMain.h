@@ -22,6 +22,8 @@ class TColorMemo;
 class TDialogAutomation;
 class TFormChild;
 class TFormMain;
+class TIniFile;
+struct TPrintFooter;
 
 // The settings file's name for a program file: a name with a dot loses its last three
 // characters before "ini" is appended (radio.exe gives radio.ini).
@@ -111,6 +113,10 @@ public:
   // is checked while the window is visible.
   void ServicePasteSymbolExecute();
   void ServicePasteSymbolUpdate(TAction* Action);
+  // Printing the active radiogram: the print dialog, the print preview, a PDF file.
+  void FilePrintExecute();
+  void FilePrintPreviewExecute();
+  void FileExportPdfExecute();
   void UpdateWindowsMenu() override;
   // The texts panels 0 and 1 should show now.
   void StatusTexts(std::string& Panel0, std::string& Panel1) const;
@@ -123,6 +129,9 @@ public:
   TAction* FileSaveAs = nullptr;
   TAction* FileClose = nullptr;
   TAction* FileExit = nullptr;
+  TAction* FilePrint = nullptr;
+  TAction* FilePrintPreview = nullptr;
+  TAction* FileExportPdf = nullptr;
   TAction* EditUndo = nullptr;
   TAction* EditCut = nullptr;
   TAction* EditCopy = nullptr;
@@ -156,6 +165,11 @@ public:
   QPixmap ImageBG;
   std::vector<QIcon> ImageList;
 
+  // Texts of the printing commands besides their captions (section Print), ANSI.
+  std::string PrintExportTitle;
+  std::string PrintPdfFilter;
+  std::string PrintPageFormat;
+
   // The About box shown by HelpAbout; created at start beside the frame.
   QWidget* FormAbout = nullptr;
 
@@ -173,6 +187,9 @@ private:
   QToolBar* NewInnerToolBar(const char* Name, const std::vector<TAction*>& Buttons);
   void ConvertClipboard(bool ToOem);
   void CreateDocumentCommands();
+  void CreatePrintCommands();
+  void InitPrintLanguage(const TIniFile& Ini);
+  TPrintFooter PrintFooter(TFormChild* Child) const;
   TFormChild* NewChild();
   void FillWindowList();
   void UpdateCaption();

@@ -20,6 +20,9 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QPointer>
 #include <QPushButton>
 
@@ -50,12 +53,13 @@ QStringList QtNameFilters(const std::string& Filter) {
 
 namespace {
 
-// The error box copies its message with Ctrl+C, as the desktop's message boxes do, so a user can
-// paste an error into a report.
+// The error and information boxes copy their message with Ctrl+C, as the desktop's message
+// boxes do, so a user can paste an error into a report.
 class TErrorMessageBox : public QMessageBox {
 public:
-  TErrorMessageBox(const QString& Title, const QString& Text, QWidget* Parent)
-      : QMessageBox(QMessageBox::Critical, Title, Text, QMessageBox::Ok, Parent) {}
+  TErrorMessageBox(const QString& Title, const QString& Text, QWidget* Parent,
+                   QMessageBox::Icon Kind = QMessageBox::Critical)
+      : QMessageBox(Kind, Title, Text, QMessageBox::Ok, Parent) {}
 
 protected:
   void keyPressEvent(QKeyEvent* Event) override {
@@ -181,6 +185,25 @@ public:
   void ErrorBox(QWidget* Parent, const std::string& Title, const std::string& Text) override {
     TErrorMessageBox box(AnsiToQString(Title), AnsiToQString(Text), Parent);
     box.exec();
+  }
+
+  void InfoBox(QWidget* Parent, const std::string& Title, const std::string& Text) override {
+    TErrorMessageBox box(AnsiToQString(Title), AnsiToQString(Text), Parent,
+                         QMessageBox::Information);
+    box.exec();
+  }
+
+  bool PrintDialog(QWidget* Parent, QPrinter& Printer) override {
+    QPrintDialog dialog(&Printer, Parent);
+    return dialog.exec() == QDialog::Accepted;
+  }
+
+  void PrintPreview(QWidget* Parent, QPrinter& Printer,
+                    const std::function<void(QPrinter&)>& Paint) override {
+    QPrintPreviewDialog preview(&Printer, Parent);
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested,
+                     [&Paint](QPrinter* Target) { Paint(*Target); });
+    preview.exec();
   }
 
   void ShowModal(QWidget* Window) override {
@@ -311,6 +334,34 @@ TMsgResult TScriptedModalUI::WarningYesNoCancel(QWidget*, const std::string& Tit
 
 void TScriptedModalUI::ErrorBox(QWidget*, const std::string& Title, const std::string& Text) {
   Calls.push_back(MakeCall("error", Title, Text));
+}
+
+void TScriptedModalUI::InfoBox(QWidget*, const std::string& Title, const std::string& Text) {
+  Calls.push_back(MakeCall("info", Title, Text));
+}
+
+namespace {
+
+void PrintToFile(QPrinter& Printer, const std::string& FileName) {
+  Printer.setOutputFormat(QPrinter::PdfFormat);
+  Printer.setOutputFileName(AnsiToQString(FileName));
+}
+
+} // namespace
+
+bool TScriptedModalUI::PrintDialog(QWidget*, QPrinter& Printer) {
+  Calls.push_back(MakeCall("print"));
+  const bool confirmed = TakeAnswer(PrintAnswers, "print dialog");
+  if (confirmed)
+    PrintToFile(Printer, PrintFileName);
+  return confirmed;
+}
+
+void TScriptedModalUI::PrintPreview(QWidget*, QPrinter& Printer,
+                                    const std::function<void(QPrinter&)>& Paint) {
+  Calls.push_back(MakeCall("preview"));
+  PrintToFile(Printer, PrintFileName);
+  Paint(Printer);
 }
 
 void TScriptedModalUI::ShowModal(QWidget* Window) {

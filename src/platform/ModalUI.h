@@ -6,11 +6,14 @@
 
 #include <QStringList>
 
+#include <functional>
+
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+class QPrinter;
 class QWidget;
 
 enum class TMsgResult { Yes, No, Cancel, Ok };
@@ -41,8 +44,15 @@ public:
                                         const std::string& CancelCaption) = 0;
   // The application's error box: an OK button, the given title and text (ANSI).
   virtual void ErrorBox(QWidget* Parent, const std::string& Title, const std::string& Text) = 0;
+  // An information box: an OK button, the given title and text (ANSI).
+  virtual void InfoBox(QWidget* Parent, const std::string& Title, const std::string& Text) = 0;
   // Shows a window modally (the About box); returns when it closes.
   virtual void ShowModal(QWidget* Window) = 0;
+  // The toolkit's print dialog set up for the printer; true when the user chose to print.
+  virtual bool PrintDialog(QWidget* Parent, QPrinter& Printer) = 0;
+  // The print preview of what Paint draws on the printer, from which the user may print.
+  virtual void PrintPreview(QWidget* Parent, QPrinter& Printer,
+                            const std::function<void(QPrinter&)>& Paint) = 0;
   // The platform's simple beep.
   virtual void Beep() = 0;
 };
@@ -72,7 +82,9 @@ public:
     std::string FileName;
   };
   struct Call {
-    std::string Kind; // "open", "save", "font", "color", "warning", "error", "modal", "beep"
+    // "open", "save", "font", "color", "warning", "error", "info", "modal", "print", "preview",
+    // "beep"
+    std::string Kind;
     std::string Title;
     std::string Text;
     std::vector<std::string> Captions;
@@ -89,6 +101,10 @@ public:
   std::vector<FontAnswer> FontAnswers;
   std::vector<std::pair<bool, TColor>> ColorAnswers;
   std::vector<TMsgResult> WarningAnswers;
+  std::vector<bool> PrintAnswers;
+  // Where a confirmed print dialog or a preview sends its pages: a PDF file, as no test has a
+  // printer.
+  std::string PrintFileName;
   std::vector<Call> Calls;
 
   bool OpenFileDialog(QWidget* Parent, const TFileDialogOptions& Options,
@@ -101,7 +117,12 @@ public:
                                 const std::string& YesCaption, const std::string& NoCaption,
                                 const std::string& CancelCaption) override;
   void ErrorBox(QWidget* Parent, const std::string& Title, const std::string& Text) override;
+  void InfoBox(QWidget* Parent, const std::string& Title, const std::string& Text) override;
   void ShowModal(QWidget* Window) override;
+  // The preview paints once on the printer it was given, as the real preview does when shown.
+  bool PrintDialog(QWidget* Parent, QPrinter& Printer) override;
+  void PrintPreview(QWidget* Parent, QPrinter& Printer,
+                    const std::function<void(QPrinter&)>& Paint) override;
   void Beep() override;
 
   int CountOf(const std::string& Kind) const;

@@ -245,6 +245,9 @@ TEST_F(FormMainTest, CommandSet) {
       {Frame->FileSaveAs, "Сохранить как...", ""},
       {Frame->FileClose, "Закрыть", "Ctrl+W"},
       {Frame->FileExit, "Выход", "Alt+Q"},
+      {Frame->FilePrint, "Печать...", "Ctrl+P"},
+      {Frame->FilePrintPreview, "Предварительный просмотр...", ""},
+      {Frame->FileExportPdf, "Экспорт в PDF...", ""},
       {Frame->EditUndo, "Отменить", "Ctrl+Z"},
       {Frame->EditCut, "Вырезать", "Shift+Del"},
       {Frame->EditCopy, "Копировать", "Ctrl+Ins"},
@@ -276,7 +279,7 @@ TEST_F(FormMainTest, CommandSet) {
   };
   EXPECT_FALSE(showsTooltip(Frame->EditDelete));
   EXPECT_TRUE(showsTooltip(Frame->EditCut));
-  EXPECT_EQ(Frame->ImageList.size(), 21u);
+  EXPECT_EQ(Frame->ImageList.size(), 24u);
   for (const QIcon& icon : Frame->ImageList)
     EXPECT_FALSE(icon.isNull());
 
@@ -287,7 +290,8 @@ TEST_F(FormMainTest, CommandSet) {
     return result.join(",");
   };
   EXPECT_EQ(names(Frame->NFile->actions()),
-            "FileNew,FileOpen,-,FileSave,FileSaveAs,FileClose,-,FileExit");
+            "FileNew,FileOpen,-,FileSave,FileSaveAs,FileClose,-,FilePrint,FilePrintPreview,"
+            "FileExportPdf,-,FileExit");
   EXPECT_EQ(names(Frame->NEdit->actions()),
             "EditUndo,-,EditCut,EditCopy,EditPaste,EditDelete,-,EditSelectAll");
   EXPECT_EQ(names(Frame->NService->actions()),
