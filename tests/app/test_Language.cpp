@@ -115,6 +115,9 @@ protected:
     for (const TOtherTextDefault& d : OtherTextDefaults())
       texts[std::string("Other.") + d.Key] = AnsiToQString(Frame->OtherText(d.Key));
     texts["FormChild.FileFilter"] = AnsiToQString(Frame->RadiogramFileFilter);
+    texts["Print.ExportPdfTitle"] = AnsiToQString(Frame->PrintExportTitle);
+    texts["Print.PdfFilter"] = AnsiToQString(Frame->PrintPdfFilter);
+    texts["Print.Page"] = AnsiToQString(Frame->PrintPageFormat);
     return texts;
   }
 
@@ -196,6 +199,13 @@ std::vector<TKeyRow> KeyTable() {
       COMMAND("Help", "Content", "Содержание", HelpContent),
       COMMAND("Help", "Online", "Интернет справка", HelpOnline),
       COMMAND("Help", "About", "О программе...", HelpAbout),
+      COMMAND("Print", "Print", "Печать...", FilePrint),
+      COMMAND("Print", "Preview", "Предварительный просмотр...", FilePrintPreview),
+      COMMAND("Print", "ExportPdf", "Экспорт в PDF...", FileExportPdf),
+      TEXT("Print", "ExportPdfTitle", "Экспорт радиограммы в PDF",
+           AnsiToQString(T.F().PrintExportTitle)),
+      TEXT("Print", "PdfFilter", "Документы PDF (*.pdf)|*.pdf", AnsiToQString(T.F().PrintPdfFilter)),
+      TEXT("Print", "Page", "стр. %d из %d", AnsiToQString(T.F().PrintPageFormat)),
       OTHER("ButtonYes", "Да", false),
       OTHER("ButtonNo", "Нет", false),
       OTHER("ButtonOk", "Готово", false),
