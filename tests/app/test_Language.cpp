@@ -447,6 +447,9 @@ TEST_F(LanguageKeysTest, ShippedEnglishFileTranslatesEveryKey) {
     EXPECT_FALSE(shown.contains(cyrillic)) << name << ": " << Utf8(shown);
   }
   EXPECT_EQ(Frame->NFile->title(), "File");
+  // The analyser's report right-aligns these in 20 characters and cuts a longer one.
+  for (const char* key : {"007", "008", "009", "010"})
+    EXPECT_LE(Frame->OtherText(key).size(), 20u) << key;
 }
 
 } // namespace
