@@ -21,7 +21,7 @@ TFormAbout::TFormAbout(QWidget* Parent) : QDialog(Parent) {
   setObjectName("FormAbout");
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   move(260, 200);
-  resize(420, 260);
+  resize(460, 300);
 
   ImageAbout = new QLabel(this);
   ImageAbout->setObjectName("ImageAbout");
