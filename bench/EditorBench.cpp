@@ -1,5 +1,7 @@
 // What a user feels, side by side: the colour memo, QPlainTextEdit and QScintilla, each in a
-// window of the same size, on the same radiograms, every step measured with its paint.
+// window of the same size, on the same radiograms of 1k to 354k lines, every step measured with
+// its paint. Each editor is set up once per text; every case leaves the text as it found it, and
+// checks so before it is timed.
 #include "Editors.h"
 #include "Radiogram.h"
 
@@ -9,24 +11,103 @@
 #include <QClipboard>
 #include <QTest>
 
+#include <malloc.h>
+
+#include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 
 namespace {
 
-const std::string& Radiogram1000Lines() {
-  static const std::string text = RadiogramOfLines(1000);
+const TEditorKind Kinds[] = {TEditorKind::ColorMemo, TEditorKind::PlainTextEdit,
+                             TEditorKind::Scintilla};
+
+// The texts measured: radiograms of 1k, 10k and 100k lines and one of 20 MB (354k lines).
+struct TSize {
+  const char* Name;
+  std::function<std::string()> Make;
+};
+const TSize Sizes[] = {
+    {"1k", [] { return RadiogramOfLines(1000); }},
+    {"10k", [] { return RadiogramOfLines(10000); }},
+    {"100k", [] { return RadiogramOfLines(100000); }},
+    {"354k", [] { return RadiogramOfBytes(20u << 20); }},
+};
+constexpr size_t LongLineText = std::size(Sizes);
+constexpr int LongLineLength = 100000;
+const int LongLine = MiddleTextLine(1000);
+
+const TBenchText& TextOf(size_t Index) {
+  static std::map<size_t, TBenchText> texts;
+  auto found = texts.find(Index);
+  if (found == texts.end())
+    found =
+        texts
+            .emplace(Index, BenchText(Index == LongLineText
+                                          ? RadiogramWithLongLine(1000, LongLine, LongLineLength)
+                                          : Sizes[Index].Make()))
+            .first;
+  return found->second;
+}
+
+// 1,000 lines of four groups, whole within the memo's paste limit of 30,717 characters, with no
+// break after the last: pasted at a line's start, it adds 999 lines for every editor.
+const TBenchText& PastedLines() {
+  static const TBenchText text = BenchText(RadiogramPaste(1000));
   return text;
 }
 
-const std::string& Radiogram2MB() {
-  static const std::string text = RadiogramOfBytes(2u << 20);
-  return text;
+// Resident memory and its peak since the last reset, in bytes.
+long long ProcStatus(const char* Key) {
+  std::ifstream status("/proc/self/status");
+  std::string word;
+  while (status >> word)
+    if (word == Key) {
+      long long kb = 0;
+      status >> kb;
+      return kb * 1024;
+    }
+  return 0;
+}
+void ResetPeak() {
+  malloc_trim(0);
+  std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-const std::string& Radiogram20MB() {
-  static const std::string text = RadiogramOfBytes(20u << 20);
-  return text;
+// The editors of the text being measured; those of another text are let go first, so that one
+// text's editors are in memory at a time.
+class TEditors {
+public:
+  TBenchEditor& Get(TEditorKind Kind, size_t Text) {
+    if (Text != FText) {
+      FEditors.clear();
+      FText = Text;
+    }
+    auto& editor = FEditors[Kind];
+    if (!editor) {
+      ResetPeak();
+      FBase[Kind] = ProcStatus("VmRSS:");
+      editor = TBenchEditor::Create(Kind);
+      editor->SetText(TextOf(Text));
+      TBenchEditor::Settle();
+      FPeak[Kind] = ProcStatus("VmHWM:") - FBase[Kind];
+    }
+    return *editor;
+  }
+  // Memory the editor took for its text when it was set up.
+  long long Peak(TEditorKind Kind) { return FPeak[Kind]; }
+
+private:
+  size_t FText = ~size_t(0);
+  std::map<TEditorKind, std::unique_ptr<TBenchEditor>> FEditors;
+  std::map<TEditorKind, long long> FBase;
+  std::map<TEditorKind, long long> FPeak;
+};
+
+TEditors& Editors() {
+  static TEditors editors;
+  return editors;
 }
 
 // Fails the case when a step did not paint: a case without its paint measures nothing.
@@ -37,11 +118,12 @@ bool Painted(benchmark::State& State, const TBenchEditor& Editor, int PaintsBefo
   return false;
 }
 
-std::unique_ptr<TBenchEditor> EditorWith(TEditorKind Kind, const std::string& Text) {
-  auto editor = TBenchEditor::Create(Kind);
-  editor->SetText(Text);
-  TBenchEditor::Settle();
-  return editor;
+// Fails the case when the editor does not hold the text it was given.
+bool Holds(benchmark::State& State, const TBenchEditor& Editor, const TBenchText& Text) {
+  if (Editor.LineCount() == Text.Lines && Editor.Line(Text.Lines / 2) == Text.Line(Text.Lines / 2))
+    return true;
+  State.SkipWithError("the editor does not hold the text");
+  return false;
 }
 
 void Key(const TBenchEditor& Editor, Qt::Key Key, Qt::KeyboardModifiers Modifiers = {}) {
@@ -54,130 +136,235 @@ void ToTop(const TBenchEditor& Editor) {
   TBenchEditor::Settle();
 }
 
-// A digit typed in the middle of a 1000-line radiogram, with its repaint; a digit, since the
-// radiogram window's code-page hook leaves digits alone. Backspace, unmeasured, takes it away.
-void Keystroke(benchmark::State& State, TEditorKind Kind) {
-  const auto editor = EditorWith(Kind, Radiogram1000Lines());
-  editor->PlaceCaret(500, 30);
-  TBenchEditor::Settle();
-  for (auto _ : State) {
-    const int paints = editor->Paints();
-    QTest::keyClick(editor->Area(), '5');
-    TBenchEditor::Settle();
-    State.PauseTiming();
-    if (!Painted(State, *editor, paints))
-      break;
-    Key(*editor, Qt::Key_Backspace);
-    TBenchEditor::Settle();
-    State.ResumeTiming();
-  }
+int MiddleLine(const TBenchText& Text) {
+  return MiddleTextLine(Text.Lines);
 }
 
-// Setting the whole text of a large radiogram, then the first paint. Each round starts empty,
-// since setting the same text again is no change.
-void Open(benchmark::State& State, TEditorKind Kind, const std::string& Text) {
-  const auto editor = TBenchEditor::Create(Kind);
-  for (auto _ : State) {
-    State.PauseTiming();
-    editor->SetText(std::string());
+int LengthOf(const TBenchText& Text, int Line) {
+  return static_cast<int>(Text.Line(Line).size());
+}
+
+struct TCaseContext {
+  benchmark::State& State;
+  TBenchEditor& Editor;
+  const TBenchText& Text;
+};
+using TCase = std::function<void(TCaseContext&)>;
+
+// Setting the whole text, then the first paint. Each round starts empty, since setting the same
+// text again is no change. The memory the editor took for the text is reported beside.
+void Open(TCaseContext& C) {
+  for (auto _ : C.State) {
+    C.State.PauseTiming();
+    C.Editor.SetText(BenchText(std::string()));
     TBenchEditor::Settle();
-    const int paints = editor->Paints();
-    State.ResumeTiming();
-    editor->SetText(Text);
+    const int paints = C.Editor.Paints();
+    C.State.ResumeTiming();
+    C.Editor.SetText(C.Text);
     TBenchEditor::Settle();
     // An editor that paints only when asked is asked once; one that painted is not asked again.
-    if (editor->Paints() == paints)
-      editor->Area()->viewport()->repaint();
-    State.PauseTiming();
-    if (!Painted(State, *editor, paints))
+    if (C.Editor.Paints() == paints)
+      C.Editor.Area()->viewport()->repaint();
+    C.State.PauseTiming();
+    if (!Painted(C.State, C.Editor, paints) || !Holds(C.State, C.Editor, C.Text))
       break;
-    State.ResumeTiming();
+    C.State.ResumeTiming();
   }
-  State.SetBytesProcessed(static_cast<int64_t>(State.iterations() * Text.size()));
 }
 
-// Page Down through the 2 MB radiogram, with the paint of each new page; back to the top,
-// unmeasured, long before the end.
-void PageDown(benchmark::State& State, TEditorKind Kind) {
-  constexpr int PagesBeforeTop = 500;
-  const auto editor = EditorWith(Kind, Radiogram2MB());
-  // A first, unmeasured page and the way back, so that work done once per text is left out.
-  Key(*editor, Qt::Key_PageDown);
+// A digit typed at a place, with its repaint; a digit, since the radiogram window's code-page
+// hook leaves digits alone. Backspace, unmeasured, takes it away.
+void TypeAt(TCaseContext& C, int Line, int Col) {
+  C.Editor.PlaceCaret(Line, Col);
   TBenchEditor::Settle();
-  ToTop(*editor);
-  int pages = 0;
-  for (auto _ : State) {
-    const int paints = editor->Paints();
-    Key(*editor, Qt::Key_PageDown);
+  for (auto _ : C.State) {
+    const int paints = C.Editor.Paints();
+    QTest::keyClick(C.Editor.Area(), '5');
     TBenchEditor::Settle();
-    State.PauseTiming();
-    if (!Painted(State, *editor, paints))
+    C.State.PauseTiming();
+    if (!Painted(C.State, C.Editor, paints))
       break;
-    if (++pages == PagesBeforeTop) {
-      ToTop(*editor);
+    Key(C.Editor, Qt::Key_Backspace);
+    TBenchEditor::Settle();
+    C.State.ResumeTiming();
+  }
+}
+
+void KeystrokeMiddle(TCaseContext& C) {
+  TypeAt(C, MiddleLine(C.Text), 30);
+}
+
+void KeystrokeEnd(TCaseContext& C) {
+  const int last = C.Text.Lines - 1;
+  TypeAt(C, last, LengthOf(C.Text, last) + 1);
+}
+
+// Undo of one typed digit, with its repaint; the digit is typed unmeasured.
+void UndoKeystroke(TCaseContext& C) {
+  C.Editor.PlaceCaret(MiddleLine(C.Text), 30);
+  TBenchEditor::Settle();
+  for (auto _ : C.State) {
+    C.State.PauseTiming();
+    QTest::keyClick(C.Editor.Area(), '5');
+    TBenchEditor::Settle();
+    const int paints = C.Editor.Paints();
+    C.State.ResumeTiming();
+    C.Editor.Undo();
+    TBenchEditor::Settle();
+    C.State.PauseTiming();
+    if (!Painted(C.State, C.Editor, paints) || !Holds(C.State, C.Editor, C.Text))
+      break;
+    C.State.ResumeTiming();
+  }
+}
+
+// 1,000 lines pasted at the start of the middle line, with the repaint; undone unmeasured.
+void Paste(TCaseContext& C) {
+  C.Editor.SetClipboard(PastedLines());
+  for (auto _ : C.State) {
+    C.State.PauseTiming();
+    C.Editor.PlaceCaret(MiddleLine(C.Text), 1);
+    TBenchEditor::Settle();
+    const int paints = C.Editor.Paints();
+    C.State.ResumeTiming();
+    C.Editor.Paste();
+    TBenchEditor::Settle();
+    C.State.PauseTiming();
+    if (!Painted(C.State, C.Editor, paints))
+      break;
+    if (C.Editor.LineCount() != C.Text.Lines + PastedLines().Lines - 1) {
+      C.State.SkipWithError("the paste did not add its lines");
+      break;
+    }
+    C.Editor.Undo();
+    TBenchEditor::Settle();
+    if (!Holds(C.State, C.Editor, C.Text))
+      break;
+    C.State.ResumeTiming();
+  }
+}
+
+// Page Down with the paint of each new page; back to the top, unmeasured, long before the end.
+void PageDown(TCaseContext& C) {
+  const int pagesBeforeTop = std::min(500, C.Text.Lines / 60);
+  ToTop(C.Editor);
+  // A first, unmeasured page and the way back, so that work done once per text is left out.
+  Key(C.Editor, Qt::Key_PageDown);
+  TBenchEditor::Settle();
+  ToTop(C.Editor);
+  int pages = 0;
+  for (auto _ : C.State) {
+    const int paints = C.Editor.Paints();
+    Key(C.Editor, Qt::Key_PageDown);
+    TBenchEditor::Settle();
+    C.State.PauseTiming();
+    if (!Painted(C.State, C.Editor, paints))
+      break;
+    if (++pages == pagesBeforeTop) {
+      ToTop(C.Editor);
       pages = 0;
     }
-    State.ResumeTiming();
+    C.State.ResumeTiming();
   }
 }
 
-// Select All and Copy on the 2 MB radiogram, with the paint of the selection, after one
-// unmeasured round; Ctrl+Home, unmeasured, takes the selection away again.
-void SelectAllCopy(benchmark::State& State, TEditorKind Kind) {
-  const auto editor = EditorWith(Kind, Radiogram2MB());
-  editor->SelectAllAndCopy();
-  TBenchEditor::Settle();
-  ToTop(*editor);
+// Select All and Copy with the paint of the selection; Ctrl+Home, unmeasured, takes the
+// selection away again.
+void SelectAllCopy(TCaseContext& C) {
   QClipboard* clipboard = QGuiApplication::clipboard();
-  for (auto _ : State) {
-    State.PauseTiming();
+  for (auto _ : C.State) {
+    C.State.PauseTiming();
+    ToTop(C.Editor);
     clipboard->clear();
     TBenchEditor::Settle();
-    const int paints = editor->Paints();
-    State.ResumeTiming();
-    editor->SelectAllAndCopy();
+    const int paints = C.Editor.Paints();
+    C.State.ResumeTiming();
+    C.Editor.SelectAllAndCopy();
     TBenchEditor::Settle();
-    State.PauseTiming();
-    if (!Painted(State, *editor, paints))
+    C.State.PauseTiming();
+    if (!Painted(C.State, C.Editor, paints))
       break;
     // Every line and its break but the last; a short copy would measure a failure.
-    if (clipboard->text().size() + 2 < static_cast<qsizetype>(Radiogram2MB().size()) * 9 / 10) {
-      State.SkipWithError("the clipboard did not get the whole text");
+    if (clipboard->text().size() < C.Text.Display.size()) {
+      C.State.SkipWithError("the clipboard did not get the whole text");
       break;
     }
-    ToTop(*editor);
-    State.ResumeTiming();
+    C.State.ResumeTiming();
+  }
+  ToTop(C.Editor);
+}
+
+// The 100,000-character line: a digit typed in its middle, and End from its start, which
+// scrolls along the whole line.
+void LongLineKeystroke(TCaseContext& C) {
+  TypeAt(C, LongLine, LongLineLength / 2);
+}
+
+void LongLineEnd(TCaseContext& C) {
+  for (auto _ : C.State) {
+    C.State.PauseTiming();
+    C.Editor.PlaceCaret(LongLine, 1);
+    TBenchEditor::Settle();
+    const int paints = C.Editor.Paints();
+    C.State.ResumeTiming();
+    Key(C.Editor, Qt::Key_End);
+    TBenchEditor::Settle();
+    C.State.PauseTiming();
+    if (!Painted(C.State, C.Editor, paints))
+      break;
+    int line = 0;
+    int col = 0;
+    C.Editor.CaretPlace(line, col);
+    if (line != LongLine || col != LongLineLength + 1) {
+      C.State.SkipWithError("End did not reach the end of the line");
+      break;
+    }
+    C.State.ResumeTiming();
   }
 }
 
-using TCase = std::function<void(benchmark::State&, TEditorKind)>;
-
-void Register(const std::string& Name, const TCase& Body, double MinTime) {
-  for (TEditorKind kind :
-       {TEditorKind::ColorMemo, TEditorKind::PlainTextEdit, TEditorKind::Scintilla})
-    benchmark::RegisterBenchmark((Name + "/" + EditorName(kind)).c_str(),
-                                 [Body, kind](benchmark::State& State) { Body(State, kind); })
+void Register(const std::string& Name, size_t Text, const TCase& Body, int Iterations) {
+  for (TEditorKind kind : Kinds) {
+    const std::string name = Name + "/" +
+                             (Text == LongLineText ? std::string("1k") : Sizes[Text].Name) + "/" +
+                             EditorName(kind);
+    benchmark::RegisterBenchmark(name.c_str(),
+                                 [Body, kind, Text](benchmark::State& State) {
+                                   TBenchEditor& editor = Editors().Get(kind, Text);
+                                   TCaseContext context{State, editor, TextOf(Text)};
+                                   if (!Holds(State, editor, context.Text))
+                                     return;
+                                   Body(context);
+                                   State.counters["peak_MB"] =
+                                       static_cast<double>(Editors().Peak(kind)) / (1 << 20);
+                                 })
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
-        ->MinTime(MinTime);
+        ->Iterations(Iterations);
+  }
 }
 
 void RegisterAll() {
-  Register("Keystroke1000Lines", Keystroke, 0.5);
-  Register(
-      "Open2MB",
-      [](benchmark::State& State, TEditorKind Kind) { Open(State, Kind, Radiogram2MB()); }, 1.0);
-  Register(
-      "Open20MB",
-      [](benchmark::State& State, TEditorKind Kind) { Open(State, Kind, Radiogram20MB()); }, 1.0);
-  Register("PageDown2MB", PageDown, 0.5);
-  Register("SelectAllCopy2MB", SelectAllCopy, 0.5);
+  for (size_t size = 0; size < std::size(Sizes); ++size) {
+    // Fewer rounds where one round takes long.
+    const bool large = size + 1 == std::size(Sizes);
+    Register("open", size, Open, large ? 2 : 5);
+    Register("keystroke, middle", size, KeystrokeMiddle, 100);
+    Register("keystroke, end", size, KeystrokeEnd, 100);
+    Register("undo of a keystroke", size, UndoKeystroke, large ? 30 : 60);
+    Register("paste of 1000 lines", size, Paste, large ? 5 : 20);
+    Register("Page Down", size, PageDown, 100);
+    Register("select all, copy", size, SelectAllCopy, large ? 3 : 10);
+  }
+  Register("100k-char line: keystroke", LongLineText, LongLineKeystroke, 30);
+  Register("100k-char line: End", LongLineText, LongLineEnd, 10);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  PrepareApplication();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv))
     return 1;

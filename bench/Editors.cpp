@@ -1,5 +1,6 @@
 #include "Editors.h"
 
+#include "Clipboard.h"
 #include "CodePages.h"
 #include "ColorMem.h"
 #include "Colors.h"
@@ -7,8 +8,11 @@
 #include <Qsci/qscilexercustom.h>
 #include <Qsci/qsciscintilla.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QSyntaxHighlighter>
 #include <QTest>
@@ -75,9 +79,34 @@ private:
 
 // ---- The colour memo, set up as the radiogram window sets up its own -------------------------
 
+// The caret put where a click and the scroll that follows would put it.
+class TBenchMemo : public TColorMemo {
+public:
+  void PutCaret(int Row, int Col) {
+    BeginUpdate();
+    FCaretRow = Row;
+    FCaretCol = Col;
+    UpdateCaretY();
+    UpdateCaretX();
+    ScrollCaretIntoView();
+    UpdateCaretY();
+    UpdateCaretX();
+    EndUpdate();
+  }
+};
+
+// A character with Ctrl held, as the keyboard delivers it.
+void CtrlKey(QWidget* Target, char Letter) {
+  const QString text(QChar(Letter - 'a' + 1));
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_A + (Letter - 'a'), Qt::ControlModifier, text);
+  QApplication::sendEvent(Target, &press);
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_A + (Letter - 'a'), Qt::ControlModifier, text);
+  QApplication::sendEvent(Target, &release);
+}
+
 class TMemoEditor : public TBenchEditor {
 public:
-  TMemoEditor() : FMemo(new TColorMemo) {
+  TMemoEditor() : FMemo(new TBenchMemo) {
     FMemo->SetScrollBars(ssBoth);
     FMemo->SetCtl3D(false);
     FMemo->Font().SetName("Terminal");
@@ -93,19 +122,15 @@ public:
     Show(FMemo);
   }
   QAbstractScrollArea* Area() const override { return FMemo; }
-  void SetText(const std::string& Oem) override { FMemo->SetText(Oem); }
-  // As a click would: the line scrolled to the middle, then the caret put at the point.
+  void SetText(const TBenchText& Text) override { FMemo->SetText(Text.Oem); }
+  // The memo's clipboard carries its bytes unchanged.
+  void SetClipboard(const TBenchText& Text) override { Clipboard().SetAsText(Text.Oem); }
   void PlaceCaret(int Line, int Col) override {
     int row = 0;
     int col = 1;
     FMemo->LineCharToRowCol(Line, Col, row, col);
     FMemo->VScrollTo(FMemo->Scroll().VertMin + row - FMemo->PageRows() / 2);
-    const std::string before = FMemo->GetRowText(row).substr(0, col - 1);
-    const int x = 2 + FMemo->Canvas()->TextWidth(before) + 1;
-    const int y = 2 + (row - FMemo->TopRow()) * FMemo->LineHeight() + FMemo->LineHeight() / 2;
-    FMemo->BeginUpdate();
-    FMemo->CaretFromPoint(x, y);
-    FMemo->EndUpdate();
+    FMemo->PutCaret(row, col);
     if (FMemo->CaretRow() != row || FMemo->CaretCol() != col)
       qFatal("The memo's caret did not go where it was put");
   }
@@ -113,9 +138,16 @@ public:
     FMemo->SelectAll();
     FMemo->CopyToClipboard();
   }
+  void Paste() override { CtrlKey(FMemo, 'v'); }
+  void Undo() override { CtrlKey(FMemo, 'z'); }
+  int LineCount() const override { return FMemo->Lines()->Count(); }
+  QString Line(int Index) const override { return OemToDisplayQString(FMemo->Lines()->Get(Index)); }
+  void CaretPlace(int& Line, int& Col) const override {
+    FMemo->RowColToLineChar(FMemo->CaretRow(), FMemo->CaretCol(), Line, Col);
+  }
 
 private:
-  TColorMemo* FMemo;
+  TBenchMemo* FMemo;
 };
 
 // ---- QPlainTextEdit with a highlighter of the same rules -----------------------------------
@@ -149,16 +181,30 @@ public:
     Show(FEdit);
   }
   QAbstractScrollArea* Area() const override { return FEdit; }
-  void SetText(const std::string& Oem) override { FEdit->setPlainText(OemToDisplayQString(Oem)); }
+  void SetText(const TBenchText& Text) override { FEdit->setPlainText(Text.Display); }
+  void SetClipboard(const TBenchText& Text) override {
+    QGuiApplication::clipboard()->setText(Text.Display);
+  }
   void PlaceCaret(int Line, int Col) override {
     QTextCursor cursor(FEdit->document()->findBlockByNumber(Line));
-    cursor.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, Col - 1);
+    cursor.setPosition(cursor.block().position() + Col - 1);
     FEdit->setTextCursor(cursor);
     FEdit->centerCursor();
   }
   void SelectAllAndCopy() override {
     FEdit->selectAll();
     FEdit->copy();
+  }
+  void Paste() override { QTest::keyClick(FEdit, Qt::Key_V, Qt::ControlModifier); }
+  void Undo() override { QTest::keyClick(FEdit, Qt::Key_Z, Qt::ControlModifier); }
+  int LineCount() const override { return FEdit->document()->blockCount(); }
+  QString Line(int Index) const override {
+    return FEdit->document()->findBlockByNumber(Index).text();
+  }
+  void CaretPlace(int& Line, int& Col) const override {
+    const QTextCursor cursor = FEdit->textCursor();
+    Line = cursor.blockNumber();
+    Col = cursor.positionInBlock() + 1;
   }
 
 private:
@@ -228,6 +274,8 @@ class TScintillaEditor : public TBenchEditor {
 public:
   TScintillaEditor() : FEdit(new QsciScintilla) {
     FEdit->setUtf8(true);
+    FEdit->setWrapMode(QsciScintilla::WrapNone);
+    FEdit->SendScintilla(QsciScintillaBase::SCI_SETCARETPERIOD, 0UL);
     for (int m = 0; m < 5; ++m)
       FEdit->setMarginWidth(m, 0);
     if (PeersColoured())
@@ -237,15 +285,34 @@ public:
     Show(FEdit);
   }
   QAbstractScrollArea* Area() const override { return FEdit; }
-  void SetText(const std::string& Oem) override { FEdit->setText(OemToDisplayQString(Oem)); }
+  void SetText(const TBenchText& Text) override { FEdit->setText(Text.Display); }
+  void SetClipboard(const TBenchText& Text) override {
+    QGuiApplication::clipboard()->setText(Text.Display);
+  }
+  // Positions count characters here, but bytes of UTF-8 in the editor.
   void PlaceCaret(int Line, int Col) override {
     FEdit->setCursorPosition(Line, Col - 1);
     const long page = FEdit->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN);
     FEdit->setFirstVisibleLine(std::max(0, Line - static_cast<int>(page / 2)));
+    FEdit->ensureCursorVisible();
   }
   void SelectAllAndCopy() override {
     FEdit->selectAll();
     FEdit->copy();
+  }
+  void Paste() override { QTest::keyClick(FEdit, Qt::Key_V, Qt::ControlModifier); }
+  void Undo() override { QTest::keyClick(FEdit, Qt::Key_Z, Qt::ControlModifier); }
+  int LineCount() const override { return FEdit->lines(); }
+  QString Line(int Index) const override {
+    QString text = FEdit->text(Index);
+    while (text.endsWith('\n') || text.endsWith('\r'))
+      text.chop(1);
+    return text;
+  }
+  void CaretPlace(int& Line, int& Col) const override {
+    int index = 0;
+    FEdit->getCursorPosition(&Line, &index);
+    Col = index + 1;
   }
 
 private:
@@ -253,6 +320,40 @@ private:
 };
 
 } // namespace
+
+TBenchText BenchText(const std::string& Oem) {
+  TBenchText text;
+  text.Oem = Oem;
+  QStringList lines;
+  size_t start = 0;
+  while (true) {
+    const size_t end = Oem.find("\r\n", start);
+    lines.append(OemToDisplayQString(Oem.substr(start, end - start)));
+    if (end == std::string::npos)
+      break;
+    start = end + 2;
+  }
+  text.Lines = static_cast<int>(lines.size());
+  text.Display = lines.join('\n');
+  qsizetype at = 0;
+  for (const QString& line : lines) {
+    text.Starts.push_back(at);
+    at += line.size() + 1;
+  }
+  return text;
+}
+
+QString TBenchText::Line(int Index) const {
+  const qsizetype start = Starts[static_cast<size_t>(Index)];
+  const qsizetype end = static_cast<size_t>(Index) + 1 < Starts.size()
+                            ? Starts[static_cast<size_t>(Index) + 1] - 1
+                            : Display.size();
+  return Display.mid(start, end - start);
+}
+
+void PrepareApplication() {
+  QApplication::setCursorFlashTime(0);
+}
 
 const char* EditorName(TEditorKind Kind) {
   switch (Kind) {

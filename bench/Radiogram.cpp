@@ -34,8 +34,12 @@ std::string Header() {
   return "\x90\x80\x84\x88\x8E\x83\x90\x80\x8C\x8C\x80 \xFC 17 22.12 \x83\x90 5000";
 }
 
+bool IsCommandRow(int Index) {
+  return Index % CommandEvery == 0;
+}
+
 std::string Row(TRandom& Random, int Index) {
-  if (Index % CommandEvery == 0)
+  if (IsCommandRow(Index))
     return Index % (2 * CommandEvery) == 0 ? "//SPEED 12" : "//FULLCONTROL \x8F\x80\x93\x87\x80";
   std::string row;
   for (int g = 0; g < GroupsInRow; ++g) {
@@ -63,4 +67,31 @@ std::string RadiogramOfBytes(size_t Bytes) {
   for (int i = 1; text.size() < Bytes; ++i)
     text += "\r\n" + Row(random, i);
   return text;
+}
+
+std::string RadiogramWithLongLine(int Lines, int Index, int Length) {
+  TRandom random;
+  std::string text = Header();
+  for (int i = 1; i < Lines; ++i) {
+    std::string row = Row(random, i);
+    while (i == Index && row.size() < static_cast<size_t>(Length))
+      row += ' ' + Row(random, i + 1);
+    if (i == Index)
+      row.resize(static_cast<size_t>(Length));
+    text += "\r\n" + row;
+  }
+  return text;
+}
+
+std::string RadiogramPaste(int Count) {
+  TRandom random;
+  std::string text;
+  for (int i = 0; i < Count; ++i)
+    text += (i > 0 ? "\r\n" : "") + Row(random, 1).substr(0, 23);
+  return text;
+}
+
+int MiddleTextLine(int Lines) {
+  const int line = Lines / 2;
+  return IsCommandRow(line) ? line + 1 : line;
 }

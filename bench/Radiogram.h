@@ -7,3 +7,9 @@
 std::string RadiogramOfLines(int Lines);
 // A radiogram of at least Bytes bytes, whole lines only.
 std::string RadiogramOfBytes(size_t Bytes);
+// The radiogram of Lines lines with its line at Index made Length characters long, of groups.
+std::string RadiogramWithLongLine(int Lines, int Index, int Length);
+// Count lines of four groups, with no break after the last.
+std::string RadiogramPaste(int Count);
+// An ordinary text line near the middle of a radiogram of Lines lines, not a command line.
+int MiddleTextLine(int Lines);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs the editor benchmarks under the offscreen platform, then prints for every case how long
-# the colour memo takes against each of its peers (a ratio above 1: the memo is slower).
+# Runs the editor benchmarks under the offscreen platform, then prints one table: every case at
+# every size for the colour memo and its peers, the memo's time over each peer's (above 1: the
+# memo is slower) and the growth of each editor's time from the smallest text to the largest.
 #   bench/run.sh [build folder] [Google Benchmark options...]
 # TUMBEL_BENCH_PLAIN_PEERS=1 shows the peers' text uncoloured, to see what colouring costs them.
 set -euo pipefail
@@ -28,38 +29,58 @@ with open(sys.argv[1]) as f:
     runs = json.load(f)["benchmarks"]
 
 memo, peers = "TColorMemo", ("QPlainTextEdit", "QScintilla")
-times = {}  # case -> editor -> milliseconds, or None for a case that failed
-cases = []
+editors = (memo,) + peers
+times = {}  # (case, size) -> editor -> milliseconds, or None for a case that failed
+peaks = {}  # size -> editor -> MB taken by the text when the editor was set up
+cases, sizes = [], []
 for run in runs:
     if run.get("run_type", "iteration") != "iteration":
         continue
-    case, editor = run["name"].split("/")[:2]
-    if case not in times:
-        times[case] = {}
+    case, size, editor = run["name"].split("/")[:3]
+    if case not in cases:
         cases.append(case)
+    if size not in sizes:
+        sizes.append(size)
     scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[run.get("time_unit", "ns")]
-    times[case][editor] = None if run.get("error_occurred") else run["real_time"] * scale
+    times.setdefault((case, size), {})[editor] = (
+        None if run.get("error_occurred") else run["real_time"] * scale)
+    if case == "open" and "peak_MB" in run:
+        peaks.setdefault(size, {})[editor] = run["peak_MB"]
 
-def cell(value, width, digits):
+def cell(value, width, digits=2):
     return f"{value:>{width}.{digits}f}" if value is not None else f"{'n/a':>{width}}"
 
 # Ratios span several orders of magnitude: three significant digits say more than two decimals.
-def ratio(value, width):
-    return f"{value:>{width}.3g}" if value is not None else f"{'n/a':>{width}}"
+def ratio(a, b, width):
+    return f"{a / b:>{width}.3g}" if a is not None and b else f"{'n/a':>{width}}"
+
+def line(label, size, values):
+    row = f"{label:<28}{size:>8}" + "".join(cell(values.get(e), 16) for e in editors)
+    row += "".join(ratio(values.get(memo), values.get(p), 16) for p in peers)
+    print(row)
 
 print()
-print("Time of one step in ms, and the memo's time over each peer's (above 1: the memo is slower)")
-header = f"{'case':<20}{memo:>12}" + "".join(f"{p:>16}" for p in peers)
-header += "".join(f"{'memo/' + p:>22}" for p in peers)
-print(header)
+print("Time of one step in ms; memo/peer above 1: the memo is slower; "
+      f"growth: time at {sizes[-1] if sizes else '?'} lines over time at {sizes[0] if sizes else '?'}")
+print(f"{'case':<28}{'lines':>8}" + "".join(f"{e:>16}" for e in editors)
+      + "".join(f"{'memo/' + p[:10]:>16}" for p in peers))
 for case in cases:
-    t = times[case]
-    row = f"{case:<20}{cell(t.get(memo), 12, 2)}"
-    row += "".join(cell(t.get(p), 16, 2) for p in peers)
-    for p in peers:
-        m, q = t.get(memo), t.get(p)
-        row += ratio(m / q if m is not None and q else None, 22)
-    print(row)
+    label = case
+    measured = [s for s in sizes if (case, s) in times]
+    for size in measured:
+        line(label, size, times[(case, size)])
+        label = ""
+    if len(measured) > 1:
+        first, last = times[(case, measured[0])], times[(case, measured[-1])]
+        row = f"{'':<28}{'growth':>8}"
+        row += "".join(ratio(last.get(e), first.get(e), 16) for e in editors)
+        print(row)
+if peaks:
+    print()
+    print("Peak memory in MB while the editor takes the text and paints it")
+    for size in sizes:
+        if size in peaks:
+            line("peak memory", size, peaks[size])
 PY
 
 # The copy check of a received radiogram against the sent one, 10,000 groups each.

@@ -173,7 +173,10 @@ bool TColorMemo::IsModified() const {
 }
 
 void TColorMemo::UnchangedLines(uint64_t Since, int OldCount, int& Head, int& Tail) const {
-  FLines->UnchangedSince(Since, Head, Tail);
+  Head = 0;
+  Tail = 0;
+  if (FFastPaths)
+    FLines->UnchangedSince(Since, Head, Tail);
   const int common = std::min(OldCount, FLines->Count());
   Head = std::min(Head, common);
   Tail = std::min(Tail, common - Head);
@@ -283,8 +286,10 @@ void TColorMemo::Change() {
     OnChange(this);
 }
 
+// The memo's own changes are not compared: a change of many lines would compare the whole text
+// each time.
 void TColorMemo::LinesChanged(TObject*) {
-  if (!TextChanged() || Has(msInternalChange))
+  if (Has(msInternalChange) || !TextChanged())
     return;
   ResetState();
   InvalidateLayout();

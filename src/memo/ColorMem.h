@@ -271,6 +271,9 @@ public:
 
   // Repaints the whole client area at once.
   void RepaintNow();
+  // Off: every relayout, comparison and undo works on the whole text, the way the memo is
+  // specified; on (the default): only on what changed, with the same results.
+  void SetFastPaths(bool Value) { FFastPaths = Value; }
 
   // Shared with the editing, keyboard, mouse and caret-movement code.
   void BeginUpdate();
@@ -452,6 +455,10 @@ private:
   void UnchangedLines(uint64_t Since, int OldCount, int& Head, int& Tail) const;
   // Widths of the logical lines, brought up to date for the lines changed since last time.
   const std::vector<int>& LineWidths();
+  void FollowWidestLine(bool Incremental, int Head, int Tail, int OldCount);
+  // Makes the lines those of Text, a text that Lines.Text gave, changing only the lines that
+  // differ.
+  void RestoreChangedLines(const std::string& Text);
   // Range and page set at once; an empty range hides the bar.
   void SetBarRangePage(Qt::Orientation Orientation, int Min, int Max, int Page);
   void SetBarRange(Qt::Orientation Orientation, int Min, int Max);
@@ -480,6 +487,9 @@ private:
   uint64_t FLineWidthsChangeCount = 0;
   uint64_t FLineWidthsFontChangeCount = 0;
   bool FLineWidthsValid = false;
+  // The first of the widest lines wider than 4 pixels, or -1.
+  int FWidestLine = -1;
+  bool FFastPaths = true;
   TColor FColor = clWindow;
   bool FCtl3D = true;
   bool FDestroying = false;

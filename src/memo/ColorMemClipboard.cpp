@@ -107,8 +107,9 @@ void TColorMemo::DoPaste() {
         const int startPos = static_cast<int>(cut) + 1;
         const std::string tail = s.substr(cut);
         FLines->Put(line, s.substr(0, cut) + parts.front());
-        for (size_t i = 1; i < parts.size(); ++i)
-          FLines->Insert(++line, parts[i]);
+        // The further parts go in as one change, so that what follows compares only them.
+        FLines->InsertRange(line + 1, std::vector<std::string>(parts.begin() + 1, parts.end()));
+        line += static_cast<int>(parts.size()) - 1;
         pos = static_cast<int>(FLines->Get(line).size()) + 1;
         FLines->Put(line, FLines->Get(line) + tail);
 

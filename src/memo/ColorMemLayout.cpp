@@ -23,8 +23,8 @@ void TColorMemo::FormatLines() {
                            FLayoutFontChangeCount == FCanvas->FontChangeCount();
   int head = 0;
   int tail = 0;
-  if (FLayoutReusable && replaced->Mode() == mode && (sameMeasure || mode == fmNoWrap) &&
-      FLines->UnchangedSince(FLayoutChangeCount, head, tail)) {
+  if (FFastPaths && FLayoutReusable && replaced->Mode() == mode &&
+      (sameMeasure || mode == fmNoWrap) && FLines->UnchangedSince(FLayoutChangeCount, head, tail)) {
     UnchangedLines(FLayoutChangeCount, FLayoutLineCount, head, tail);
     FFormatter->FormatChanged(*replaced, head, tail, mode);
   } else {
@@ -96,15 +96,9 @@ void TColorMemo::MeasureLines() {
   if (FScrollBars == ssVertical || FLines->Count() == 0)
     return;
 
-  FTextWidth = 4;
-  int widest = -1;
   const std::vector<int>& widths = LineWidths();
-  for (size_t i = 0; i < widths.size(); ++i) {
-    if (widths[i] > FTextWidth) {
-      FTextWidth = widths[i];
-      widest = static_cast<int>(i);
-    }
-  }
+  const int widest = FWidestLine;
+  FTextWidth = widest >= 0 ? widths[static_cast<size_t>(widest)] : 4;
   if (widest < 0)
     return;
 
@@ -123,14 +117,33 @@ void TColorMemo::MeasureLines() {
     FHorzStep = static_cast<double>(FTextWidth - clientWidth) / FHorzRange;
 }
 
+namespace {
+
+// The first of the widest lines wider than 4 pixels, or -1.
+int WidestOf(const std::vector<int>& Widths, size_t First, size_t Last, int Than) {
+  int widest = -1;
+  for (size_t i = First; i < Last; ++i) {
+    if (Widths[i] > Than) {
+      Than = Widths[i];
+      widest = static_cast<int>(i);
+    }
+  }
+  return widest;
+}
+
+} // namespace
+
 const std::vector<int>& TColorMemo::LineWidths() {
   int head = 0;
   int tail = 0;
-  if (FLineWidthsValid && FLineWidthsFontChangeCount == FCanvas->FontChangeCount()) {
+  const bool incremental =
+      FLineWidthsValid && FLineWidthsFontChangeCount == FCanvas->FontChangeCount();
+  if (incremental) {
     if (FLineWidthsChangeCount == FLines->ChangeCount())
       return FLineWidths;
     UnchangedLines(FLineWidthsChangeCount, static_cast<int>(FLineWidths.size()), head, tail);
   }
+  const int oldCount = static_cast<int>(FLineWidths.size());
   std::vector<int> middle;
   middle.reserve(static_cast<size_t>(FLines->Count() - tail - head));
   for (int i = head; i < FLines->Count() - tail; ++i)
@@ -139,7 +152,32 @@ const std::vector<int>& TColorMemo::LineWidths() {
   FLineWidthsChangeCount = FLines->ChangeCount();
   FLineWidthsFontChangeCount = FCanvas->FontChangeCount();
   FLineWidthsValid = true;
+  FollowWidestLine(incremental, head, tail, oldCount);
   return FLineWidths;
+}
+
+// The widest line is found again among the changed lines only, unless it was one of them.
+void TColorMemo::FollowWidestLine(bool Incremental, int Head, int Tail, int OldCount) {
+  const int w = FWidestLine;
+  const bool known = FFastPaths && Incremental && (w < Head || w >= OldCount - Tail);
+  if (!known) {
+    FWidestLine = WidestOf(FLineWidths, 0, FLineWidths.size(), 4);
+    return;
+  }
+  const size_t middleEnd = FLineWidths.size() - static_cast<size_t>(Tail);
+  if (w < 0) {
+    FWidestLine = WidestOf(FLineWidths, static_cast<size_t>(Head), middleEnd, 4);
+  } else if (w < Head) {
+    const int wider = WidestOf(FLineWidths, static_cast<size_t>(Head), middleEnd,
+                               FLineWidths[static_cast<size_t>(w)]);
+    FWidestLine = wider >= 0 ? wider : w;
+  } else {
+    // A line after the changed ones loses to a changed line as wide as itself.
+    const int moved = w + static_cast<int>(FLineWidths.size()) - OldCount;
+    const int wider = WidestOf(FLineWidths, static_cast<size_t>(Head), middleEnd,
+                               FLineWidths[static_cast<size_t>(moved)] - 1);
+    FWidestLine = wider >= 0 ? wider : moved;
+  }
 }
 
 int TColorMemo::PaintWidth() const {

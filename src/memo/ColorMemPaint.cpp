@@ -57,19 +57,26 @@ void TColorMemo::Paint() {
   const int offset = PaintOffset();
   const TRect clip = Rect(offset, 0, offset + ClientWidth(), ClientHeight());
   QPainter* windowPainter = FCanvas->Painter();
-  if (!FPaintRect.IsEmpty()) {
-    QImage band(FPaintRect.Width(), FPaintRect.Height(), QImage::Format_RGB32);
+  // Only the part of the band that lands in the window is held: a long line would otherwise ask
+  // for a bitmap of its whole width.
+  const int width = std::min(FPaintRect.Width() - offset, ClientWidth());
+  if (!FPaintRect.IsEmpty() && width > 0) {
+    QImage band(width, FPaintRect.Height(), QImage::Format_RGB32);
     {
       QPainter bandPainter(&band);
+      bandPainter.translate(-offset, 0);
       FCanvas->BindPainter(&bandPainter);
       FCanvas->FillRect(FPaintRect, FColor);
       DrawRows(clip);
     }
     FCanvas->BindPainter(windowPainter);
-    const int width = std::min(FPaintRect.Width() - offset, ClientWidth());
-    if (windowPainter != nullptr && width > 0)
-      windowPainter->drawImage(QPoint(0, FPaintTop), band,
-                               QRect(offset, 0, width, FPaintRect.Height()));
+    if (windowPainter != nullptr)
+      windowPainter->drawImage(QPoint(0, FPaintTop), band);
+  } else if (!FPaintRect.IsEmpty()) {
+    // Nothing lands in the window, but the owner still hears of every character.
+    FCanvas->BindPainter(nullptr);
+    DrawRows(clip);
+    FCanvas->BindPainter(windowPainter);
   }
 
   if (OnEndPaint)

@@ -39,7 +39,10 @@ void TColorMemo::Undo() {
   TryFinally(
       [&] {
         Include(msInternalChange);
-        RestoreLines(saved.Text);
+        if (FFastPaths)
+          RestoreChangedLines(saved.Text);
+        else
+          RestoreLines(saved.Text);
         Exclude(msInternalChange);
         FCaretRow = saved.CaretRow;
         FCaretCol = saved.CaretCol;
@@ -83,4 +86,59 @@ void TColorMemo::RestoreLines(const std::string& Text) {
     start = end + 2;
   }
   FLines->Assign(lines);
+}
+
+namespace {
+
+const std::string LineBreak = "\r\n";
+
+// Whether line S followed by its line break is the piece of Text that starts at At. Every CR LF of
+// a text ends a line of it, so a line that holds one is never a piece of its own.
+bool PieceAt(const std::string& Text, size_t At, const std::string& S) {
+  return At + S.size() + 2 <= Text.size() && Text.compare(At, S.size(), S) == 0 &&
+         Text.compare(At + S.size(), 2, LineBreak) == 0 && S.find(LineBreak) == std::string::npos;
+}
+
+} // namespace
+
+// The same lines as RestoreLines gives, for a text every line of which ends with CR LF: the lines
+// at both ends that the text has as they are stay, the others are replaced in one change each.
+void TColorMemo::RestoreChangedLines(const std::string& Text) {
+  const int count = FLines->Count();
+  int head = 0;
+  size_t front = 0;
+  while (head < count && PieceAt(Text, front, FLines->Get(head))) {
+    front += FLines->Get(head).size() + 2;
+    ++head;
+  }
+  int tail = 0;
+  size_t back = Text.size();
+  while (tail < count - head) {
+    const std::string& s = FLines->Get(count - 1 - tail);
+    if (back < front + s.size() + 2)
+      break;
+    const size_t at = back - s.size() - 2;
+    // The piece must start where a line does.
+    if (!PieceAt(Text, at, s) ||
+        (at != front && (at < front + 2 || Text.compare(at - 2, 2, LineBreak) != 0)))
+      break;
+    back -= s.size() + 2;
+    ++tail;
+  }
+  std::vector<std::string> middle;
+  for (size_t at = front; at < back;) {
+    const size_t end = Text.find(LineBreak, at);
+    middle.push_back(Text.substr(at, end - at));
+    at = end + 2;
+  }
+  const int old = count - head - tail;
+  const int common = std::min(old, static_cast<int>(middle.size()));
+  for (int i = 0; i < common; ++i)
+    if (FLines->Get(head + i) != middle[static_cast<size_t>(i)])
+      FLines->Put(head + i, middle[static_cast<size_t>(i)]);
+  if (old > common)
+    FLines->DeleteRange(head + common, old - common);
+  else
+    FLines->InsertRange(head + common,
+                        std::vector<std::string>(middle.begin() + common, middle.end()));
 }

@@ -40,6 +40,15 @@ void TStrings::DeleteRange(int Index, int Count) {
   Changed();
 }
 
+void TStrings::InsertRange(int Index, const std::vector<std::string>& Items) {
+  if (Items.empty())
+    return;
+  CheckIndex(Index, Count());
+  FItems.insert(FItems.begin() + Index, Items.begin(), Items.end());
+  Record(Index, Count() - Index - static_cast<int>(Items.size()));
+  Changed();
+}
+
 int TStrings::Add(const std::string& S) {
   FItems.push_back(S);
   Record(Count() - 1, 0);

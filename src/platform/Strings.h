@@ -21,6 +21,8 @@ public:
   void Delete(int Index);
   // Deletes Count lines from Index on, as one change.
   void DeleteRange(int Index, int Count);
+  // Inserts the lines of Items before Index, as one change.
+  void InsertRange(int Index, const std::vector<std::string>& Items);
   int Add(const std::string& S);
   void Assign(const TStrings& Source);
   void Clear();
