@@ -18,7 +18,9 @@ namespace {
 // New radiograms are numbered consecutively within a run, so the Windows menu tells them apart.
 int NewNumber = 0;
 
-QString Q(const std::string& Ansi) { return AnsiToQString(Ansi); }
+QString Q(const std::string& Ansi) {
+  return AnsiToQString(Ansi);
+}
 
 } // namespace
 
@@ -36,7 +38,9 @@ bool HasExtension(const std::string& Path) {
   return ExtractFileName(Path).find('.') != std::string::npos;
 }
 
-std::string TFormChild::FileFilter() { return FormMain()->RadiogramFileFilter; }
+std::string TFormChild::FileFilter() {
+  return FormMain()->RadiogramFileFilter;
+}
 
 TFormChild::TFormChild(QMdiArea* Frame) {
   setObjectName("FormChild");
@@ -126,7 +130,9 @@ bool TFormChild::SaveRadiogram() {
   return SaveRadiogramUnderNewName(FormMain()->OtherText("003"));
 }
 
-bool TFormChild::SaveRadiogramAs() { return SaveRadiogramUnderNewName(FormMain()->OtherText("004")); }
+bool TFormChild::SaveRadiogramAs() {
+  return SaveRadiogramUnderNewName(FormMain()->OtherText("004"));
+}
 
 bool TFormChild::SaveRadiogramUnderNewName(const std::string& Title) {
   TFileDialogOptions options;
@@ -191,7 +197,9 @@ void TFormChild::FormActivate() {
   FormMain()->UpdateWindowsMenu();
 }
 
-bool TFormChild::FormClose() { return QuerySaveRadiogram(false); }
+bool TFormChild::FormClose() {
+  return QuerySaveRadiogram(false);
+}
 
 void TFormChild::closeEvent(QCloseEvent* Event) {
   bool mayClose = false;
@@ -206,7 +214,24 @@ void TFormChild::closeEvent(QCloseEvent* Event) {
   Event->accept();
 }
 
-void TFormChild::MemoChange(TObject* /*Sender*/) { Modified = true; }
+// The marks belong to the text they were made for: the paint that reports the change draws
+// without them.
+void TFormChild::MemoChange(TObject* /*Sender*/) {
+  Modified = true;
+  FSymbolMarks.clear();
+}
+
+void TFormChild::SetSymbolMarks(std::map<std::pair<int, int>, TColor> Marks) {
+  FSymbolMarks = std::move(Marks);
+  Memo->RepaintNow();
+}
+
+void TFormChild::ClearSymbolMarks() {
+  if (FSymbolMarks.empty())
+    return;
+  FSymbolMarks.clear();
+  Memo->RepaintNow();
+}
 
 TRadiogramColors TFormChild::RadiogramColors() const {
   TRadiogramColors colors;
@@ -226,6 +251,9 @@ void TFormChild::MemoGetSymbolColor(TObject* /*Sender*/, unsigned char Ch, int R
   const std::string& line = Row >= 0 && Row < lines->Count() ? lines->Get(Row) : empty;
   RadiogramSymbolColor(RadiogramColors(), line, static_cast<char>(Ch), Row, Col, Selected,
                        TextColor, BkColor);
+  if (!FSymbolMarks.empty())
+    if (const auto mark = FSymbolMarks.find({Row, Col}); mark != FSymbolMarks.end())
+      BkColor = mark->second;
 }
 
 void TFormChild::MemoEndPaint(TObject* /*Sender*/) {
@@ -236,6 +264,10 @@ void TFormChild::MemoEndPaint(TObject* /*Sender*/) {
   canvas->LineTo(x, canvas->ClipRect().Bottom);
 }
 
-std::string TFormChild::Caption() const { return QStringToAnsi(windowTitle()); }
+std::string TFormChild::Caption() const {
+  return QStringToAnsi(windowTitle());
+}
 
-void TFormChild::SetCaption(const std::string& Value) { setWindowTitle(Q(Value)); }
+void TFormChild::SetCaption(const std::string& Value) {
+  setWindowTitle(Q(Value));
+}

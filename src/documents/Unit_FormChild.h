@@ -1,13 +1,15 @@
 #pragma once
 // The document window: one radiogram in a colour memo inside the frame, with its file, its
 // modified mark, loading, saving and the prompt before a changed radiogram is closed.
-#include "Colors.h"
 #include "ColorMem.h"
+#include "Colors.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include <map>
 #include <string>
+#include <utility>
 
 class TFormChild : public QMdiSubWindow, public TObject {
   Q_OBJECT
@@ -51,6 +53,12 @@ public:
   TColor ColorOfDevideLine = clGreen;
   int DevideLineLeft = 0;
 
+  // Characters shown on a background of their own (a copy check's marks), by text line (from 0)
+  // and position (from 1); a selected one keeps it too. They go with the next change of the text.
+  void SetSymbolMarks(std::map<std::pair<int, int>, TColor> Marks);
+  void ClearSymbolMarks();
+  const std::map<std::pair<int, int>, TColor>& SymbolMarks() const { return FSymbolMarks; }
+
   // The filter of both file dialogs.
   static std::string FileFilter();
 
@@ -58,6 +66,7 @@ protected:
   void closeEvent(QCloseEvent* Event) override;
 
 private:
+  std::map<std::pair<int, int>, TColor> FSymbolMarks;
   // Steps 2 to 6 of saving under a name asked for; Title is the dialog's title.
   bool SaveRadiogramUnderNewName(const std::string& Title);
   TRadiogramColors RadiogramColors() const;

@@ -1,0 +1,370 @@
+#include "Unit_FormCopyCheck.h"
+
+#include "AnsiText.h"
+#include "Application.h"
+#include "Clipboard.h"
+#include "CodePages.h"
+#include "Commands.h"
+#include "DrillWeights.h"
+#include "Errors.h"
+#include "FileWrite.h"
+#include "FormMainShared.h"
+#include "IniFile.h"
+#include "ModalUI.h"
+#include "Placement.h"
+#include "RadiogramFile.h"
+#include "Unit_DialogAutomation.h"
+#include "Unit_DialogSettings.h"
+#include "Unit_FormChild.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const char* const Section = "FormCopyCheck";
+
+TFormCopyCheck* GFormCopyCheck = nullptr;
+
+// The window's own texts of its language section, with their built-in defaults; the report's
+// texts come from the same section (CopyReportTextDefaults).
+const std::vector<std::pair<const char*, const char*>>& WindowTextDefaults() {
+  static const std::vector<std::pair<const char*, const char*>> texts = {
+      {"Caption", "Проверка приёма"},
+      {"LabelReceived", "Принятая радиограмма:"},
+      {"LabelSent", "Переданная радиограмма:"},
+      {"ButtonFile", "Из файла..."},
+      {"ButtonCheck", "Проверить"},
+      {"CheckBoxHardSign", "Ъ и Ь - один знак (старая таблица)"},
+      {"LabelWrongMark", "неверный или лишний знак"},
+      {"LabelGapMark", "перед знаком пропуск"},
+      {"ButtonCopy", "Копировать"},
+      {"ButtonSave", "Сохранить..."},
+      {"ButtonDrill", "Дополнительная тренировка"},
+      {"ButtonClose", "Закрыть"},
+      {"OpenTitle", "Открыть переданную радиограмму"},
+      {"SaveTitle", "Сохранить отчёт о проверке"},
+  };
+  return texts;
+}
+
+QString Q(const std::string& Ansi) {
+  return AnsiToQString(Ansi);
+}
+
+// A sample of a mark's background beside its legend.
+QLabel* MarkSample(QWidget* Parent, TColor Color) {
+  auto* sample = new QLabel(Parent);
+  sample->setFixedSize(18, 18);
+  sample->setStyleSheet(QStringLiteral("background-color: rgb(%1, %2, %3); border: 1px solid gray")
+                            .arg(Color & 0xFF)
+                            .arg((Color >> 8) & 0xFF)
+                            .arg((Color >> 16) & 0xFF));
+  return sample;
+}
+
+std::vector<std::string> MemoLines(const TFormChild* Child) {
+  std::vector<std::string> lines;
+  const TStrings* memoLines = Child->Memo->Lines();
+  for (int k = 0; k < memoLines->Count(); ++k)
+    lines.push_back(memoLines->Get(k));
+  return lines;
+}
+
+// A file name without an extension gets the radiograms' ".txt".
+std::string WithTextExtension(const std::string& Path) {
+  const std::string name = ExtractFileName(Path);
+  return name.find('.') == std::string::npos ? Path + ".txt" : Path;
+}
+
+} // namespace
+
+TFormCopyCheck* FormCopyCheck() {
+  return GFormCopyCheck;
+}
+
+TFormCopyCheck::TFormCopyCheck(QWidget* Parent)
+    : QDialog(Parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint) {
+  setObjectName(QString::fromLatin1(Section));
+  setModal(false);
+  CreateComponents();
+  GFormCopyCheck = this;
+  resize(620, 560);
+  PlacementRead(FormMain()->IniFileName, this, Section);
+  InitLanguage(FormMain()->LanguageFileName);
+  EnableReportButtons();
+}
+
+TFormCopyCheck::~TFormCopyCheck() {
+  if (GFormCopyCheck == this)
+    GFormCopyCheck = nullptr;
+}
+
+void TFormCopyCheck::CreateComponents() {
+  LabelReceived = new QLabel(this);
+  LabelSent = new QLabel(this);
+  ComboBoxSent = new QComboBox(this);
+  ComboBoxSent->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  ButtonFile = new QPushButton(this);
+  ButtonCheck = new QPushButton(this);
+  ButtonCheck->setDefault(true);
+  CheckBoxHardSign = new QCheckBox(this);
+  MemoReport = new QPlainTextEdit(this);
+  MemoReport->setReadOnly(true);
+  MemoReport->setLineWrapMode(QPlainTextEdit::NoWrap);
+  LabelWrongMark = new QLabel(this);
+  LabelGapMark = new QLabel(this);
+  ButtonCopy = new QPushButton(this);
+  ButtonSave = new QPushButton(this);
+  ButtonDrill = new QPushButton(this);
+  ButtonClose = new QPushButton(this);
+
+  auto* choice = new QGridLayout;
+  choice->addWidget(LabelReceived, 0, 0, 1, 3);
+  choice->addWidget(LabelSent, 1, 0);
+  choice->addWidget(ComboBoxSent, 1, 1);
+  choice->addWidget(ButtonFile, 1, 2);
+  choice->setColumnStretch(1, 1);
+  auto* check = new QHBoxLayout;
+  check->addWidget(CheckBoxHardSign, 1);
+  check->addWidget(ButtonCheck);
+  auto* legend = new QHBoxLayout;
+  legend->addWidget(MarkSample(this, ColorOfWrongMark));
+  legend->addWidget(LabelWrongMark);
+  legend->addSpacing(16);
+  legend->addWidget(MarkSample(this, ColorOfGapMark));
+  legend->addWidget(LabelGapMark);
+  legend->addStretch(1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(ButtonDrill);
+  buttons->addStretch(1);
+  buttons->addWidget(ButtonCopy);
+  buttons->addWidget(ButtonSave);
+  buttons->addWidget(ButtonClose);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(choice);
+  layout->addLayout(check);
+  layout->addWidget(MemoReport, 1);
+  layout->addLayout(legend);
+  layout->addLayout(buttons);
+
+  connect(ButtonCheck, &QPushButton::clicked, this, [this] { ButtonCheckClick(); });
+  connect(ButtonFile, &QPushButton::clicked, this, [this] { ButtonFileClick(); });
+  connect(CheckBoxHardSign, &QCheckBox::clicked, this, [this] {
+    if (FChecked)
+      ButtonCheckClick();
+  });
+  connect(ButtonCopy, &QPushButton::clicked, this, [this] { ButtonCopyClick(); });
+  connect(ButtonSave, &QPushButton::clicked, this, [this] { ButtonSaveClick(); });
+  connect(ButtonDrill, &QPushButton::clicked, this, [this] { ButtonDrillClick(); });
+  connect(ButtonClose, &QPushButton::clicked, this, [this] { ButtonCloseClick(); });
+}
+
+void TFormCopyCheck::InitLanguage(const std::string& FileName) {
+  const TIniFile language(FileName);
+  for (const auto& [key, utf8] : WindowTextDefaults())
+    FTexts[key] = language.ReadString(Section, key, AnsiText(utf8));
+  for (const auto& text : CopyReportTextDefaults())
+    FReportTexts[text.Key] =
+        AnsiToOem(language.ReadString(Section, text.Key, AnsiText(text.Utf8Default)));
+  setWindowTitle(Q(Text("Caption")));
+  LabelSent->setText(Q(Text("LabelSent")));
+  ButtonFile->setText(Q(Text("ButtonFile")));
+  ButtonCheck->setText(Q(Text("ButtonCheck")));
+  CheckBoxHardSign->setText(Q(Text("CheckBoxHardSign")));
+  LabelWrongMark->setText(Q(Text("LabelWrongMark")));
+  LabelGapMark->setText(Q(Text("LabelGapMark")));
+  ButtonCopy->setText(Q(Text("ButtonCopy")));
+  ButtonSave->setText(Q(Text("ButtonSave")));
+  ButtonDrill->setText(Q(Text("ButtonDrill")));
+  ButtonClose->setText(Q(Text("ButtonClose")));
+}
+
+std::string TFormCopyCheck::Text(const std::string& Key) const {
+  const auto it = FTexts.find(Key);
+  return it != FTexts.end() ? it->second : std::string();
+}
+
+void TFormCopyCheck::FormDestroy() {
+  Application().Run([this] { PlacementWrite(FormMain()->IniFileName, this, Section); }, this);
+}
+
+void TFormCopyCheck::StartCheck(TFormChild* Received) {
+  ClearMarks();
+  FReceived = Received;
+  FChecked = false;
+  FReportLines.clear();
+  MemoReport->clear();
+  LabelReceived->setText(Q(Text("LabelReceived")) + ' ' +
+                         (Received ? Received->windowTitle() : QString()));
+  FillSentChoice();
+  EnableReportButtons();
+  show();
+  raise();
+  activateWindow();
+  if (ComboBoxSent->currentIndex() >= 0)
+    ButtonCheckClick();
+}
+
+// The open radiograms besides the received one; the one chosen last stays chosen while open.
+void TFormCopyCheck::FillSentChoice() {
+  const int current = ComboBoxSent->currentIndex();
+  const QPointer<TFormChild> chosen = current >= 0 && current < static_cast<int>(FSources.size())
+                                          ? FSources[current].Window
+                                          : nullptr;
+  FSources.clear();
+  ComboBoxSent->clear();
+  for (TFormChild* child : FrameChildren ? FrameChildren() : std::vector<TFormChild*>{})
+    if (child != FReceived)
+      AddSentSource({child, QStringToAnsi(child->windowTitle()), {}});
+  for (size_t k = 0; k < FSources.size(); ++k)
+    if (chosen && FSources[k].Window == chosen)
+      ComboBoxSent->setCurrentIndex(static_cast<int>(k));
+}
+
+void TFormCopyCheck::AddSentSource(TSentSource Source) {
+  ComboBoxSent->addItem(Q(Source.Name));
+  FSources.push_back(std::move(Source));
+}
+
+std::vector<std::string> TFormCopyCheck::SentLines(const TSentSource& Source) const {
+  return Source.Window ? MemoLines(Source.Window) : Source.Lines;
+}
+
+void TFormCopyCheck::ButtonCheckClick() {
+  const int index = ComboBoxSent->currentIndex();
+  if (!FReceived || index < 0 || index >= static_cast<int>(FSources.size()))
+    return;
+  const TSentSource& sent = FSources[index];
+  TCheckOptions options;
+  options.HardSignAsSoft = CheckBoxHardSign->isChecked();
+  FResult = CheckCopy(SentLines(sent), MemoLines(FReceived), options);
+  FChecked = true;
+  FReportLines =
+      CopyReportLines(FResult, FReportTexts, ConvertToOem(QStringToAnsi(FReceived->windowTitle())),
+                      ConvertToOem(sent.Name));
+  ShowReport();
+  ShowMarks();
+  EnableReportButtons();
+}
+
+void TFormCopyCheck::ShowReport() {
+  QStringList lines;
+  for (const std::string& line : FReportLines)
+    lines << OemToDisplayQString(line);
+  TFont fallback;
+  QFont font = (DialogSettings() ? DialogSettings()->OptionsFont() : fallback).ToQFont();
+  font.setStyleHint(QFont::TypeWriter);
+  font.setFixedPitch(true);
+  MemoReport->setFont(font);
+  MemoReport->setPlainText(lines.join('\n'));
+}
+
+void TFormCopyCheck::ShowMarks() {
+  std::map<std::pair<int, int>, TColor> marks;
+  for (const TCopyMark& mark : FResult.Marks)
+    marks[{mark.Row, mark.Col}] = mark.Kind == TMarkKind::Error ? ColorOfWrongMark : ColorOfGapMark;
+  FReceived->SetSymbolMarks(std::move(marks));
+}
+
+void TFormCopyCheck::ClearMarks() {
+  if (FReceived)
+    FReceived->ClearSymbolMarks();
+}
+
+void TFormCopyCheck::EnableReportButtons() {
+  ButtonCheck->setEnabled(FReceived && ComboBoxSent->count() > 0);
+  for (QPushButton* button : {ButtonCopy, ButtonSave, ButtonDrill})
+    button->setEnabled(FChecked);
+}
+
+void TFormCopyCheck::ButtonFileClick() {
+  Application().Run(
+      [this] {
+        TFileDialogOptions options;
+        options.Title = Text("OpenTitle");
+        options.InitialDir = FormMain()->InitialDir;
+        options.Filter = TFormChild::FileFilter();
+        std::string path;
+        if (!ModalUI().OpenFileDialog(this, options, path))
+          return;
+        std::vector<std::string> lines = ReadRadiogramLines(path);
+        AddSentSource({nullptr, ExtractFileName(path), std::move(lines)});
+        ComboBoxSent->setCurrentIndex(ComboBoxSent->count() - 1);
+        EnableReportButtons();
+        ButtonCheckClick();
+      },
+      this);
+}
+
+void TFormCopyCheck::ButtonCopyClick() {
+  std::string text;
+  for (const std::string& line : FReportLines)
+    text += line + "\r\n";
+  Application().Run([&] { Clipboard().SetAsText(ConvertToAnsi(text)); }, this);
+}
+
+// The report is radiogram text: a file in the code page of radiograms, which opens as one.
+void TFormCopyCheck::ButtonSaveClick() {
+  Application().Run(
+      [this] {
+        TFileDialogOptions options;
+        options.Title = Text("SaveTitle");
+        options.InitialDir = FormMain()->InitialDir;
+        options.Filter = TFormChild::FileFilter();
+        std::string path;
+        if (!ModalUI().SaveFileDialog(this, options, path))
+          return;
+        path = WithTextExtension(path);
+        QByteArray bytes;
+        for (const std::string& line : FReportLines)
+          bytes.append(line.data(), static_cast<qsizetype>(line.size())).append("\r\n");
+        if (!ReplaceFileContent(Q(path), bytes))
+          throw EFCreateError(path);
+      },
+      this);
+}
+
+// The generator takes the symbols sent, weighted by how often each was copied wrong, with the
+// sent radiogram's volume and groups per row.
+void TFormCopyCheck::ButtonDrillClick() {
+  TDialogAutomation* generator = DialogAutomation();
+  if (!FChecked || !generator)
+    return;
+  const std::array<double, 256> weights = DrillWeights(FResult);
+  TGenerateAnalizeData drill;
+  for (int code = 0; code < 256; ++code)
+    if (weights[code] > 0) {
+      drill.Symbols[code].IsSelected = true;
+      drill.Symbols[code].Weight = weights[code];
+    }
+  generator->SetGenerateData(drill);
+  if (FResult.SentTextVolume > 0)
+    generator->SpinEditTextVolume->SetValue(FResult.SentTextVolume);
+  if (FResult.SentGroupsInRow > 0)
+    generator->SpinEditGroupsInRow->SetValue(FResult.SentGroupsInRow);
+  generator->PageControl1->setCurrentWidget(generator->TabSheetSetWeight);
+  // The generator's command hides a window already showing its tab.
+  const bool shown = generator->isVisible() &&
+                     generator->PageControl->currentWidget() == generator->TabSheetGenerator;
+  if (FrameServiceGenerator && !shown)
+    FrameServiceGenerator->Execute();
+  generator->raise();
+}
+
+void TFormCopyCheck::ButtonCloseClick() {
+  close();
+}
+
+// Closing the check takes its marks off the received radiogram.
+void TFormCopyCheck::hideEvent(QHideEvent* Event) {
+  ClearMarks();
+  QDialog::hideEvent(Event);
+}
