@@ -31,7 +31,6 @@ bench: deps
 	cmake --build --preset bench -j $(JOBS)
 	bash bench/run.sh build-bench
 	bash bench/generator_run.sh build-bench
-	bash bench/generator_run.sh build-bench
 
 clean:
 	rm -rf build build-asan build-bench
