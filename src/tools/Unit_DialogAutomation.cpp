@@ -24,6 +24,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+#include <algorithm>
+
 namespace {
 
 TDialogAutomation* GDialogAutomation = nullptr;
@@ -475,9 +477,9 @@ void TDialogAutomation::InitLanguage(const std::string& FileName) {
   // The spin edits' labels too, so that a translation leaves no text of the window behind.
   LabelTextVolume->setText(text("LabelTextVolume", " Объем текста (в группах)"));
   LabelGroupsInRow->setText(text("LabelGroupsInRow", " Число групп в строке"));
-  for (QLabel* label : {LabelSymbolWeight, LabelVolume, LabelFirstLine, LabelOtherLines,
-                        LabelLastLine, analizator_Label1, analizator_Label3, LabelTextVolume,
-                        LabelGroupsInRow})
+  for (QLabel* label :
+       {LabelSymbolWeight, LabelVolume, LabelFirstLine, LabelOtherLines, LabelLastLine,
+        analizator_Label1, analizator_Label3, LabelTextVolume, LabelGroupsInRow})
     label->adjustSize();
   CheckBoxFormating->adjustSize();
   LayOutWeightToolBar();

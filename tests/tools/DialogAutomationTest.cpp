@@ -8,6 +8,7 @@
 #include "CodePages.h"
 #include "IniFile.h"
 #include "ModalUI.h"
+#include "Unit_DialogPasteSymbol.h"
 #include "Unit_DialogSettings.h"
 #include "Unit_FormChild.h"
 #include "Unit_FormMain.h"
@@ -543,6 +544,19 @@ TEST_F(DialogAutomationTest, ActivatingTheWindowMakesItTheLastActiveForm) {
   QApplication::setActiveWindow(Window.get());
   QCoreApplication::processEvents();
   EXPECT_EQ(FormMain()->LastActiveForm, Window.get());
+}
+
+TEST_F(DialogAutomationTest, ThePasteSymbolWindowInsertsIntoTheFieldThatHadTheFocus) {
+  Window->show();
+  Window->Edit21->SetOemText("");
+  Window->Edit21->setFocus();
+  Window->activateWindow();
+  QApplication::setActiveWindow(Window.get());
+  QCoreApplication::processEvents();
+  QWidget* target = FormMain()->LastActiveForm;
+  ASSERT_EQ(target, Window.get());
+  ASSERT_TRUE(PasteSymbolInto(target->focusWidget(), 0x86));
+  EXPECT_EQ(Window->Edit21->OemText(), "\x86");
 }
 
 } // namespace
