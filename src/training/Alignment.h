@@ -29,11 +29,11 @@ struct TAlignStep {
 
 template <class TCosts> class TAligner {
 public:
-  // LeafCells: the most cells of a band solved with every step kept; by default a few dozen per
-  // element of the two sequences.
+  // LeafCells: the most cells of a band solved with every step kept; by default a few hundred per
+  // element of the two sequences (a byte each).
   explicit TAligner(const TCosts& Costs, int64_t LeafCells = 0)
       : FCosts(Costs), FRows(Costs.Rows()), FCols(Costs.Cols()),
-        FLeafCells(LeafCells > 0 ? LeafCells : 64 * (int64_t(FRows) + FCols) + 4096) {}
+        FLeafCells(LeafCells > 0 ? LeafCells : 256 * (int64_t(FRows) + FCols) + 4096) {}
 
   // The steps of an optimal alignment, first to last.
   std::vector<TAlignStep> Align() {

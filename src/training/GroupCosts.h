@@ -3,6 +3,7 @@
 #include "CopyCheck.h"
 #include "EditDistance.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -19,37 +20,49 @@ public:
   bool Joins() const { return true; }
 
   int Sub(int i, int j) const { return Same(i, j) ? 0 : EditDistance(Sent(i), Received(j)); }
+  // At least the symbols of the longer group that find no equal in the other one.
   int SubBound(int i, int j) const {
-    return Same(i, j) ? 0 : std::max(1, Difference(Sent(i).size(), Received(j).size()));
+    if (Same(i, j))
+      return 0;
+    const TKey &a = FSentKeys[i - 1], &b = FReceivedKeys[j - 1];
+    const int common = a.Distinct || b.Distinct ? __builtin_popcountll(a.Symbols & b.Symbols)
+                                                : std::min(a.Length, b.Length);
+    return std::max(1, std::max(a.Length, b.Length) - common);
   }
-  int Del(int i) const { return static_cast<int>(Sent(i).size()); }
-  int Ins(int j) const { return static_cast<int>(Received(j).size()); }
+  int Del(int i) const { return FSentKeys[i - 1].Length; }
+  int Ins(int j) const { return FReceivedKeys[j - 1].Length; }
 
   int Merge(int i, int j) const {
     FJoined.assign(Sent(i - 1)).append(Sent(i));
     return EditDistance(FJoined, Received(j)) + 1;
   }
-  int MergeBound(int i, int j) const {
-    return Difference(Sent(i - 1).size() + Sent(i).size(), Received(j).size()) + 1;
-  }
+  int MergeBound(int i, int j) const { return std::abs(Del(i - 1) + Del(i) - Ins(j)) + 1; }
   int Split(int i, int j) const {
     FJoined.assign(Received(j - 1)).append(Received(j));
     return EditDistance(Sent(i), FJoined) + 1;
   }
-  int SplitBound(int i, int j) const {
-    return Difference(Sent(i).size(), Received(j - 1).size() + Received(j).size()) + 1;
-  }
+  int SplitBound(int i, int j) const { return std::abs(Del(i) - Ins(j - 1) - Ins(j)) + 1; }
 
 private:
+  // What the passes ask of a group many times over, at hand without reading its symbols: a hash
+  // that tells most unequal groups apart, the length, and the set of its symbols folded into 64
+  // bits (Distinct: no two of its symbols share a bit, so the set counts its symbols).
+  struct TKey {
+    size_t Hash;
+    int Length;
+    uint64_t Symbols;
+    bool Distinct;
+  };
+  static TKey KeyOf(const std::string& Symbols);
+
   const std::string& Sent(int i) const { return FSent[i - 1].Symbols; }
   const std::string& Received(int j) const { return FReceived[j - 1].Symbols; }
   bool Same(int i, int j) const {
-    return FSentHashes[i - 1] == FReceivedHashes[j - 1] && Sent(i) == Received(j);
+    return FSentKeys[i - 1].Hash == FReceivedKeys[j - 1].Hash && Sent(i) == Received(j);
   }
-  static int Difference(size_t A, size_t B) { return std::abs(int(A) - int(B)); }
 
   const std::vector<TTextGroup>& FSent;
   const std::vector<TTextGroup>& FReceived;
-  std::vector<size_t> FSentHashes, FReceivedHashes;
+  std::vector<TKey> FSentKeys, FReceivedKeys;
   mutable std::string FJoined;
 };
