@@ -20,10 +20,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -96,7 +98,13 @@ TFormCopyCheck::TFormCopyCheck(QWidget* Parent)
   setModal(false);
   CreateComponents();
   GFormCopyCheck = this;
+  // Until the settings file places it, the window keeps to the right of the screen, off the
+  // radiogram whose marks it explains.
   resize(620, 560);
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect area = screen->availableGeometry();
+    move(std::max(area.left(), area.right() - width() - 20), area.top() + 40);
+  }
   PlacementRead(FormMain()->IniFileName, this, Section);
   InitLanguage(FormMain()->LanguageFileName);
   EnableReportButtons();
