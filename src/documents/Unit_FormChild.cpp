@@ -158,9 +158,8 @@ void TFormChild::LoadFromFile(const std::string& Path) {
   const QByteArray bytes = file.readAll();
   if (file.error() != QFileDevice::NoError)
     throw EFOpenError(Path);
-  const qsizetype nul = bytes.indexOf('\0');
-  const qsizetype length = nul < 0 ? bytes.size() : nul;
-  Memo->Lines()->SetText(std::string(bytes.constData(), static_cast<size_t>(length)));
+  // A NUL is a byte like any other: ending the text there would lose the rest at the next save.
+  Memo->Lines()->SetText(std::string(bytes.constData(), static_cast<size_t>(bytes.size())));
 }
 
 void TFormChild::SaveToFile(const std::string& Path) const {

@@ -146,12 +146,12 @@ TEST_F(DocumentsTest, SaveAsAlwaysAsksAndSaveDoesNotOnceNamed) {
 
 TEST_F(DocumentsTest, LoadingAndSavingKeepTheBytesAndWriteCrLf) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"a\nb\n", "a\r\nb\r\n"},              // LF only
-      {"a\r\nb", "a\r\nb\r\n"},              // no final line break
-      {"a\rb\r\r", "a\r\nb\r\n\r\n"},        // lone CRs
-      {"a\r\n\r\n", "a\r\n\r\n"},            // an empty last line kept
-      {std::string("x\0yz\r\n", 6), "x\r\n"},  // a NUL ends the text
-      {"\x80\xA0\xFC\x01\x7F\xFF", "\x80\xA0\xFC\x01\x7F\xFF\r\n"},  // bytes unchanged
+      {"a\nb\n", "a\r\nb\r\n"},                                           // LF only
+      {"a\r\nb", "a\r\nb\r\n"},                                           // no final line break
+      {"a\rb\r\r", "a\r\nb\r\n\r\n"},                                     // lone CRs
+      {"a\r\n\r\n", "a\r\n\r\n"},                                         // an empty last line kept
+      {std::string("x\0yz\r\n\0", 7), std::string("x\0yz\r\n\0\r\n", 9)}, // NULs kept
+      {"\x80\xA0\xFC\x01\x7F\xFF", "\x80\xA0\xFC\x01\x7F\xFF\r\n"},       // bytes unchanged
       {"", ""},
   };
   int n = 0;
