@@ -1,6 +1,7 @@
 // Program start: the application, then the long-lived windows in their order, the message
 // loop, and at exit each window writing its settings.
 #include "Application.h"
+#include "ToolkitLanguage.h"
 #include "Unit_DialogAutomation.h"
 #include "Unit_DialogPasteSymbol.h"
 #include "Unit_DialogSettings.h"
@@ -8,17 +9,12 @@
 #include "Unit_FormMain.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QTranslator>
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   app.setQuitOnLastWindowClosed(false);
-  // The interface is Russian; so are the toolkit's own dialogs and buttons.
-  QTranslator toolkitTexts;
-  if (toolkitTexts.load(QStringLiteral("qtbase_ru"),
-                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-    app.installTranslator(&toolkitTexts);
+  // The interface is Russian; so are the toolkit's own dialogs, buttons and dates.
+  SetToolkitLanguage(QStringLiteral("ru"));
   Application().Title = "Tumbel 2.0";
   Application().HelpFile = "Tumbel2.hlp";
 

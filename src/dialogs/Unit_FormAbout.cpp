@@ -5,6 +5,7 @@
 #include "CodePages.h"
 #include "FormMainShared.h"
 #include "IniFile.h"
+#include "ModalUI.h"
 #include "Placement.h"
 
 #include <QHBoxLayout>
@@ -19,7 +20,7 @@ const char* const Section = "FormAbout";
 
 TFormAbout::TFormAbout(QWidget* Parent) : QDialog(Parent) {
   setObjectName("FormAbout");
-  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  SetDialogBorder(this);
   move(260, 200);
   resize(460, 300);
 

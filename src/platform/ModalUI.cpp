@@ -3,21 +3,28 @@
 #include "CodePages.h"
 
 #include <QAbstractButton>
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QKeyEvent>
 #include <QApplication>
+#include <QClipboard>
 #include <QColorDialog>
+#include <QDateTime>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontInfo>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPrintDialog>
@@ -25,6 +32,10 @@
 #include <QPrinter>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QTreeView>
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -51,6 +62,11 @@ QStringList QtNameFilters(const std::string& Filter) {
   return filters;
 }
 
+void SetDialogBorder(QWidget* Dialog) {
+  Dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+}
+
 namespace {
 
 // The error and information boxes copy their message with Ctrl+C, as the desktop's message
@@ -59,7 +75,9 @@ class TErrorMessageBox : public QMessageBox {
 public:
   TErrorMessageBox(const QString& Title, const QString& Text, QWidget* Parent,
                    QMessageBox::Icon Kind = QMessageBox::Critical)
-      : QMessageBox(Kind, Title, Text, QMessageBox::Ok, Parent) {}
+      : QMessageBox(Kind, Title, Text, QMessageBox::Ok, Parent) {
+    SetDialogBorder(this);
+  }
 
 protected:
   void keyPressEvent(QKeyEvent* Event) override {
@@ -71,9 +89,63 @@ protected:
   }
 };
 
+// The file list's sizes and dates in the interface's language: the toolkit's own list formats
+// them in the system's, whatever language its other texts speak.
+class TFileListInOurLanguage : public QIdentityProxyModel {
+public:
+  using QIdentityProxyModel::QIdentityProxyModel;
+
+  QVariant data(const QModelIndex& Index, int Role) const override {
+    const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+    if (Role != Qt::DisplayRole || !files ||
+        (Index.column() != SizeColumn && Index.column() != DateColumn))
+      return QIdentityProxyModel::data(Index, Role);
+    const QFileInfo info = files->fileInfo(mapToSource(Index));
+    if (Index.column() == DateColumn)
+      return QLocale().toString(info.lastModified(), QLocale::ShortFormat);
+    if (!info.isFile())
+      return QIdentityProxyModel::data(Index, Role);
+    return QLocale().formattedDataSize(info.size(), 2, QLocale::DataSizeTraditionalFormat);
+  }
+
+private:
+  static constexpr int SizeColumn = 1;
+  static constexpr int DateColumn = 3;
+};
+
+// The file list's size, type and date columns as wide as their contents, the name taking the
+// rest, and the dialog wide enough for a name of some length beside them.
+void ShowAllColumns(QFileDialog& Dialog) {
+  auto* list = Dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+  if (!list)
+    return;
+  QHeaderView* header = list->header();
+  header->setStretchLastSection(false);
+  header->setSectionResizeMode(0, QHeaderView::Stretch);
+  for (int column = 1; column < header->count(); ++column)
+    header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+  const QFontMetrics metrics(Dialog.font());
+  const QString sample =
+      QLocale().toString(QDateTime(QDate(2000, 12, 31), QTime(23, 59)), QLocale::ShortFormat);
+  const int width = metrics.horizontalAdvance(QString(40, QLatin1Char('x'))) + // name
+                    metrics.horizontalAdvance(QString(10, QLatin1Char('0'))) + // size
+                    metrics.horizontalAdvance(QString(24, QLatin1Char('x'))) + // type
+                    metrics.horizontalAdvance(sample) + metrics.averageCharWidth() * 40;
+  QSize size(std::max(Dialog.width(), width),
+             std::max(Dialog.height(), metrics.lineSpacing() * 28));
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    size = size.boundedTo(screen->availableSize());
+  Dialog.resize(size);
+}
+
 bool RunFileDialog(QWidget* Parent, const TFileDialogOptions& Options, bool Save,
                    std::string& FileName) {
   QFileDialog dialog(Parent, AnsiToQString(Options.Title), AnsiToQString(Options.InitialDir));
+  SetDialogBorder(&dialog);
+  // Qt's own dialog, so that its columns and size can be given and it speaks our language.
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setProxyModel(new TFileListInOurLanguage(&dialog));
+  ShowAllColumns(dialog);
   dialog.setAcceptMode(Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   // Any name may be typed, also in the open dialog: a file that cannot be opened is the
   // program's error to report.
@@ -111,6 +183,15 @@ QIcon Swatch(TColor Color) {
   return QIcon(pixmap);
 }
 
+bool PickColor(QWidget* Parent, TColor& Color) {
+  QColorDialog dialog(ToQColor(Color), Parent);
+  SetDialogBorder(&dialog);
+  if (dialog.exec() != QDialog::Accepted)
+    return false;
+  Color = FromQColor(dialog.selectedColor());
+  return true;
+}
+
 class TQtModalUI : public TModalUI {
 public:
   bool OpenFileDialog(QWidget* Parent, const TFileDialogOptions& Options,
@@ -128,6 +209,7 @@ public:
     initial.setPointSize(Font.Size() > 0 ? Font.Size() : 1);
     NameStyle(initial);
     QFontDialog dialog(initial, Parent);
+    SetDialogBorder(&dialog);
     dialog.setOption(QFontDialog::DontUseNativeDialog);
     // Qt's font dialog has no colour: the effects part gets a colour button of ours.
     TColor color = Font.Color();
@@ -135,11 +217,8 @@ public:
       auto* colorButton = new QPushButton(Swatch(color), QStringLiteral("Цвет..."));
       buttons->addButton(colorButton, QDialogButtonBox::ActionRole);
       QObject::connect(colorButton, &QPushButton::clicked, &dialog, [&color, &dialog, colorButton] {
-        const QColor chosen = QColorDialog::getColor(ToQColor(color), &dialog);
-        if (chosen.isValid()) {
-          color = FromQColor(chosen);
+        if (PickColor(&dialog, color))
           colorButton->setIcon(Swatch(color));
-        }
       });
     }
     if (dialog.exec() != QDialog::Accepted)
@@ -154,19 +233,14 @@ public:
     return true;
   }
 
-  bool ColorDialog(QWidget* Parent, TColor& Color) override {
-    const QColor chosen = QColorDialog::getColor(ToQColor(Color), Parent);
-    if (!chosen.isValid())
-      return false;
-    Color = FromQColor(chosen);
-    return true;
-  }
+  bool ColorDialog(QWidget* Parent, TColor& Color) override { return PickColor(Parent, Color); }
 
   TMsgResult WarningYesNoCancel(QWidget* Parent, const std::string& Title, const std::string& Text,
                                 const std::string& YesCaption, const std::string& NoCaption,
                                 const std::string& CancelCaption) override {
     QMessageBox box(QMessageBox::Warning, AnsiToQString(Title), AnsiToQString(Text),
                     QMessageBox::NoButton, Parent);
+    SetDialogBorder(&box);
     QPushButton* yes = box.addButton(AnsiToQString(YesCaption), QMessageBox::YesRole);
     QPushButton* no = box.addButton(AnsiToQString(NoCaption), QMessageBox::NoRole);
     QPushButton* cancel = box.addButton(AnsiToQString(CancelCaption), QMessageBox::RejectRole);
@@ -195,6 +269,7 @@ public:
 
   bool PrintDialog(QWidget* Parent, QPrinter& Printer) override {
     QPrintDialog dialog(&Printer, Parent);
+    SetDialogBorder(&dialog);
     return dialog.exec() == QDialog::Accepted;
   }
 

@@ -61,6 +61,10 @@ public:
 // "All (*)").
 QStringList QtNameFilters(const std::string& Filter);
 
+// A dialog's border: a title bar with the system menu and the close button, never minimise or
+// maximise buttons.
+void SetDialogBorder(QWidget* Dialog);
+
 // The service the program uses: the real dialogs unless a test put a script in their place.
 TModalUI& ModalUI();
 // Not owned; nullptr restores the real dialogs.

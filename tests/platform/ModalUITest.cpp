@@ -2,17 +2,24 @@
 #include "Application.h"
 #include "CodePages.h"
 #include "Errors.h"
+#include "ToolkitLanguage.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -233,6 +240,97 @@ TEST(RealModalUITest, SaveDialogStartsInTheFolderWithTheFiltersAndTakesTheNameAs
   name = "kept";
   EXPECT_FALSE(ModalUI().OpenFileDialog(nullptr, options, name));
   EXPECT_EQ(name, "kept");
+}
+
+// The file dialog shows its size, type and date columns whole, in the interface's language.
+TEST(RealModalUITest, FileDialogShowsEveryColumnWholeInTheInterfaceLanguage) {
+  QTemporaryDir dir;
+  QFile file(dir.filePath(QStringLiteral("a radiogram with a longer name.txt")));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(QByteArray(150000, 'x'));
+  file.setFileTime(QDateTime(QDate(2026, 3, 15), QTime(9, 41)), QFileDevice::FileModificationTime);
+  file.close();
+  const QString language = QLocale().name();
+  SetToolkitLanguage(QStringLiteral("ru"));
+  TFileDialogOptions options;
+  options.InitialDir = QStringToAnsi(dir.path());
+  options.Filter = "Radiograms|*.txt";
+
+  QStringList shown;
+  std::vector<bool> whole;
+  int listRight = 0;
+  int viewportWidth = 0;
+  WhenModal([&](QWidget* modal) {
+    auto* list = modal->findChild<QTreeView*>(QStringLiteral("treeView"));
+    // The folder is read in the background.
+    for (int i = 0; i < 300 && list && list->model()->rowCount(list->rootIndex()) == 0; ++i)
+      QTest::qWait(10);
+    QTest::qWait(50);
+    if (list && list->model()->rowCount(list->rootIndex()) > 0) {
+      QHeaderView* header = list->header();
+      for (int column = 0; column < header->count(); ++column) {
+        shown << list->model()->index(0, column, list->rootIndex()).data().toString();
+        whole.push_back(header->sectionSize(column) >=
+                        static_cast<QAbstractItemView*>(list)->sizeHintForColumn(column));
+      }
+      listRight = header->sectionViewportPosition(header->count() - 1) +
+                  header->sectionSize(header->count() - 1);
+      viewportWidth = list->viewport()->width();
+    }
+    modal->close();
+  });
+  std::string name;
+  ModalUI().OpenFileDialog(nullptr, options, name);
+  SetToolkitLanguage(language);
+
+  ASSERT_EQ(shown.size(), 4);
+  EXPECT_EQ(shown[0], QStringLiteral("a radiogram with a longer name.txt"));
+  EXPECT_EQ(shown[1], QString::fromUtf8("146,48 кБ"));
+  EXPECT_EQ(shown[3], QStringLiteral("15.03.2026 09:41"));
+  EXPECT_EQ(whole, std::vector<bool>(4, true)) << "each column as wide as what it shows";
+  EXPECT_LE(listRight, viewportWidth) << "no column beyond the list's edge";
+}
+
+// Dialogs and message boxes ask the window manager for a title with the system menu and the
+// close button only.
+TEST(RealModalUITest, DialogsAndBoxesHaveNoMinimiseOrMaximiseButtons) {
+  const std::vector<std::pair<const char*, std::function<void()>>> runs = {
+      {"warning box", [] { ModalUI().WarningYesNoCancel(nullptr, "T", "?", "Y", "N", "C"); }},
+      {"error box", [] { ModalUI().ErrorBox(nullptr, "T", "E"); }},
+      {"open dialog",
+       [] {
+         std::string name;
+         ModalUI().OpenFileDialog(nullptr, TFileDialogOptions(), name);
+       }},
+      {"save dialog",
+       [] {
+         std::string name;
+         ModalUI().SaveFileDialog(nullptr, TFileDialogOptions(), name);
+       }},
+      {"font dialog",
+       [] {
+         TFont font;
+         ModalUI().FontDialog(nullptr, font);
+       }},
+      {"colour dialog",
+       [] {
+         TColor color = clBlack;
+         ModalUI().ColorDialog(nullptr, color);
+       }},
+  };
+  for (const auto& [name, run] : runs) {
+    SCOPED_TRACE(name);
+    Qt::WindowFlags flags;
+    WhenModal([&flags](QWidget* modal) {
+      flags = modal->windowFlags();
+      modal->close();
+    });
+    run();
+    EXPECT_TRUE(flags & Qt::CustomizeWindowHint) << "else the window manager adds every button";
+    EXPECT_TRUE(flags & Qt::WindowSystemMenuHint);
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+  }
 }
 
 // The font dialog's colour button stands in for the effects part of the original dialog.
