@@ -55,7 +55,17 @@ bool IsLatinLetter(char Ch) {
   return (Ch >= 'A' && Ch <= 'Z') || (Ch >= 'a' && Ch <= 'z');
 }
 
-// Whether Word stands in Line from column 3 on, letters compared without regard to case.
+bool InCommandWord(const std::string& Line, int Col) {
+  static const std::string Speed = "SPEED";
+  static const std::string FullControl = "FULLCONTROL";
+  for (const std::string* word : {&Speed, &FullControl})
+    if (Col >= 3 && Col <= 2 + static_cast<int>(word->size()) && CommandWordAtStart(Line, *word))
+      return true;
+  return false;
+}
+
+} // namespace
+
 bool CommandWordAtStart(const std::string& Line, const std::string& Word) {
   if (Line.size() < 2 + Word.size())
     return false;
@@ -68,17 +78,6 @@ bool CommandWordAtStart(const std::string& Line, const std::string& Word) {
 bool IsCommandLine(const std::string& Line) {
   return Line.size() >= 2 && Line[0] == '/' && Line[1] == '/';
 }
-
-bool InCommandWord(const std::string& Line, int Col) {
-  static const std::string Speed = "SPEED";
-  static const std::string FullControl = "FULLCONTROL";
-  for (const std::string* word : {&Speed, &FullControl})
-    if (Col >= 3 && Col <= 2 + static_cast<int>(word->size()) && CommandWordAtStart(Line, *word))
-      return true;
-  return false;
-}
-
-} // namespace
 
 void RadiogramSymbolColor(const TRadiogramColors& Colors, const std::string& Line, char Ch, int Row,
                           int Col, bool Selected, TColor& TextColor, TColor& BkColor) {

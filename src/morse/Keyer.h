@@ -1,0 +1,79 @@
+#pragma once
+// The keyer: a radiogram's marks and gaps as 16-bit mono PCM, rendered as it is asked for, with
+// a raised-cosine rise and fall on every mark and the band conditions mixed in.
+#include "MorseOptions.h"
+#include "MorseRandom.h"
+#include "MorseTiming.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+// The keying of one station: its marks and gaps at sample boundaries, and the envelope that
+// gates its tone.
+class TMorseStation {
+public:
+  TMorseStation(std::unique_ptr<TMorseElements> Elements, int SampleRate, double Tone);
+  // The station's signal for the next sample, between -1 and 1; false once it has ended.
+  bool Step(double& Value);
+  // Called with the sample a character's first mark starts at.
+  std::function<void(int64_t Sample, const TMorseElement& Element)> OnCharacter;
+
+private:
+  bool NextElement();
+  double Envelope();
+
+  std::unique_ptr<TMorseElements> FElements;
+  int FRate;
+  double FPhaseStep;
+  double FPhase = 0;
+  int FEdge;           // samples of a rise or a fall
+  double FTime = 0;    // seconds to the end of the current element
+  int64_t FSample = 0; // the next sample
+  int64_t FElementEnd = 0;
+  bool FMark = false;
+  bool FEnded = false;
+  int FRise = 0;  // samples into the current rise
+  int FFall = -1; // samples into the current fall, -1 for none
+};
+
+class TKeyer {
+public:
+  TKeyer(std::shared_ptr<const TRadiogramLines> Lines, const TKeyRange& Range,
+         const TMorseOptions& Options);
+  // Fills up to Count samples; fewer only at the end of the text.
+  size_t Render(int16_t* Out, size_t Count);
+  bool AtEnd() const { return FEnded; }
+  int64_t Position() const { return FPosition; }
+  int SampleRate() const { return FOptions.SampleRate; }
+
+  std::function<void(int64_t Sample, const TMorseElement& Element)> OnCharacter;
+  std::function<void(int Line)> OnBadSpeed;
+
+private:
+  double NextSample(bool& Ended);
+
+  TMorseOptions FOptions;
+  std::unique_ptr<TMorseStation> FStation;
+  std::unique_ptr<TMorseStation> FQrm;
+  TMorseRandom FNoise;
+  double FGain;       // full scale per unit of signal
+  double FNoiseSigma; // per unit of signal
+  double FQrmLevel;   // per unit of signal
+  double FQsbPhase;
+  int64_t FPosition = 0;
+  bool FEnded = false;
+};
+
+// The marks and gaps of the range, from the speed set above it (or the options' speed).
+std::unique_ptr<TMorseElements> RadiogramElements(std::shared_ptr<const TRadiogramLines> Lines,
+                                                  const TKeyRange& Range,
+                                                  const TMorseOptions& Options);
+
+// The length in samples of the keyed text, found without rendering it.
+int64_t KeyedSampleCount(std::shared_ptr<const TRadiogramLines> Lines, const TKeyRange& Range,
+                         const TMorseOptions& Options);
+
+// The standard deviation of white noise that gives the signal-to-noise ratio (in dB, measured in
+// a 500 Hz band) against a tone of amplitude 1 at the sample rate.
+double NoiseSigmaForSnr(double SnrDb, int SampleRate);

@@ -1,0 +1,71 @@
+#include "WavFile.h"
+
+#include "CodePages.h"
+#include "Errors.h"
+
+#include <QSaveFile>
+#include <QtGlobal>
+
+#include <vector>
+
+namespace {
+
+constexpr size_t ChunkSamples = 16384;
+
+// The samples go out as the machine holds them; a WAV file wants them little-endian.
+static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "WAV samples are written in the machine's order");
+
+void PutLittleEndian(std::string& Out, uint32_t Value, int Bytes) {
+  for (int i = 0; i < Bytes; ++i)
+    Out.push_back(static_cast<char>((Value >> (8 * i)) & 0xFF));
+}
+
+bool WriteAll(QSaveFile& File, const char* Data, qint64 Size) {
+  return File.write(Data, Size) == Size;
+}
+
+} // namespace
+
+std::string WavHeader(int SampleRate, int64_t SampleCount) {
+  const uint32_t dataBytes = static_cast<uint32_t>(SampleCount * 2);
+  std::string header = "RIFF";
+  PutLittleEndian(header, 36 + dataBytes, 4);
+  header += "WAVEfmt ";
+  PutLittleEndian(header, 16, 4);
+  PutLittleEndian(header, 1, 2); // PCM
+  PutLittleEndian(header, 1, 2); // mono
+  PutLittleEndian(header, static_cast<uint32_t>(SampleRate), 4);
+  PutLittleEndian(header, static_cast<uint32_t>(SampleRate) * 2, 4);
+  PutLittleEndian(header, 2, 2);
+  PutLittleEndian(header, 16, 2);
+  header += "data";
+  PutLittleEndian(header, dataBytes, 4);
+  return header;
+}
+
+TWavResult WriteMorseWav(const QString& Path, TKeyer& Keyer, int64_t TotalSamples,
+                         const std::function<bool(int64_t Done, int64_t Total)>& Progress) {
+  if (TotalSamples > MaxWavSamples)
+    return TWavResult::TooLong;
+  QSaveFile file(Path);
+  if (!file.open(QIODevice::WriteOnly))
+    throw EFCreateError(QStringToAnsi(Path));
+  const std::string header = WavHeader(Keyer.SampleRate(), TotalSamples);
+  bool ok = WriteAll(file, header.data(), static_cast<qint64>(header.size()));
+  std::vector<int16_t> chunk(ChunkSamples);
+  int64_t done = 0;
+  while (ok && !Keyer.AtEnd()) {
+    const size_t count = Keyer.Render(chunk.data(), chunk.size());
+    ok = WriteAll(file, reinterpret_cast<const char*>(chunk.data()),
+                  static_cast<qint64>(count * sizeof(int16_t)));
+    done += static_cast<int64_t>(count);
+    if (Progress && !Progress(done, TotalSamples)) {
+      file.cancelWriting();
+      return TWavResult::Cancelled;
+    }
+  }
+  // A count that differs from the header's would leave a file that lies about its length.
+  if (!ok || done != TotalSamples || !file.commit())
+    throw EFCreateError(QStringToAnsi(Path));
+  return TWavResult::Written;
+}
