@@ -1,16 +1,42 @@
 // Program start: the application, then the long-lived windows in their order, the message
 // loop, and at exit each window writing its settings.
 #include "Application.h"
+#include "CodePages.h"
+#include "MorseCommandLine.h"
 #include "ToolkitLanguage.h"
 #include "Unit_DialogAutomation.h"
+#include "Unit_DialogMorse.h"
 #include "Unit_DialogPasteSymbol.h"
 #include "Unit_DialogSettings.h"
 #include "Unit_FormAbout.h"
 #include "Unit_FormMain.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <iostream>
+
+namespace {
+
+// The batch export runs without windows, and so without a display.
+int RunCommandLine(int argc, char** argv, const QStringList& Arguments) {
+  QCoreApplication app(argc, argv);
+  const QFileInfo program(QCoreApplication::applicationFilePath());
+  const std::string iniFileName = QStringToAnsi(QDir::toNativeSeparators(program.absolutePath())) +
+                                  "/" + SettingsFileName(QStringToAnsi(program.fileName()));
+  return RunMorseCommandLine(Arguments, iniFileName, std::cout, std::cerr);
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
+  QStringList arguments;
+  for (int i = 1; i < argc; ++i)
+    arguments << QString::fromLocal8Bit(argv[i]);
+  if (IsMorseCommandLine(arguments))
+    return RunCommandLine(argc, argv, arguments);
+
   QApplication app(argc, argv);
   app.setQuitOnLastWindowClosed(false);
   // The interface is Russian; so are the toolkit's own dialogs, buttons and dates.
@@ -27,12 +53,14 @@ int main(int argc, char** argv) {
   auto* dialogPasteSymbol = new TDialogPasteSymbol;
   auto* dialogAutomation = new TDialogAutomation;
   formMain->AttachDialogAutomation(dialogAutomation);
+  auto* dialogMorse = new TDialogMorse;
 
   formMain->show();
   const int result = app.exec();
 
   // Every long-lived window writes its settings as it is destroyed, the last created first.
   // Document windows still open have all answered the exit check and are discarded.
+  delete dialogMorse;
   dialogAutomation->FormDestroy();
   delete dialogAutomation;
   delete dialogPasteSymbol;

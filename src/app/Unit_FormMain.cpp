@@ -72,6 +72,7 @@ TFormMain::TFormMain(QWidget* Parent) : QMainWindow(Parent) {
   CreateStatusBar();
   CreateDocumentCommands();
   CreatePrintCommands();
+  CreateTransmissionCommands();
   ApplyOptionsToWindows = [this] { ApplyOptionsToChildren(); };
   SetFormMain(this);
 }
@@ -345,6 +346,8 @@ void TFormMain::InitLanguage(const std::string& FileName) {
   command(HelpAbout, "Help", "About");
   InitPrintLanguage(ini);
 
+  InitTransmissionLanguage(FileName);
+
   for (const TOtherTextDefault& d : OtherTextDefaults()) {
     const std::string value = ini.ReadString("Other", d.Key, AnsiText(d.Utf8Default));
     SetOtherText(d.Key, d.Oem ? ConvertToOem(value) : value);
@@ -453,5 +456,6 @@ void TFormMain::closeEvent(QCloseEvent* Event) {
     return;
   }
   Event->accept();
+  TransmissionStopExecute();
   QCoreApplication::quit();
 }

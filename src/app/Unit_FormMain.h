@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QPixmap>
+#include <QPointer>
 
 #include <map>
 #include <string>
@@ -24,6 +25,7 @@ class TFormChild;
 class TFormMain;
 class TIniFile;
 struct TPrintFooter;
+class TMorsePlayer;
 
 // The settings file's name for a program file: a name with a dot loses its last three
 // characters before "ini" is appended (radio.exe gives radio.ini).
@@ -121,6 +123,22 @@ public:
   // The texts panels 0 and 1 should show now.
   void StatusTexts(std::string& Panel0, std::string& Panel1) const;
 
+  // The Transmission menu: the active radiogram keyed to the audio output or to a WAV file.
+  void TransmissionStartExecute();
+  void TransmissionStopExecute();
+  void TransmissionWavExecute();
+  void TransmissionSettingsExecute();
+  void TransmissionStartUpdate(TAction* Action);
+  void TransmissionStopUpdate(TAction* Action);
+  // A text of language section Transmission (ANSI), the built-in one until the file is read.
+  std::string TransmissionText(const std::string& Key) const;
+  TAction* TransmissionStart = nullptr;
+  TAction* TransmissionStop = nullptr;
+  TAction* TransmissionWav = nullptr;
+  TAction* TransmissionSettings = nullptr;
+  QMenu* NTransmission = nullptr;
+  TMorsePlayer* MorsePlayer = nullptr;
+
   // Components, under the names the rest of the program knows them by.
   TActionList* ActionList = nullptr;
   TAction* FileNew = nullptr;
@@ -196,6 +214,14 @@ private:
   void ApplyOptionsToChildren();
   std::vector<QAction*> FWindowListActions;
   void SetStatusPanels(const std::string& Panel0, const std::string& Panel1);
+  void CreateTransmissionCommands();
+  void InitTransmissionLanguage(const std::string& FileName);
+  void ShowKeyingProgress();
+  void KeyingFinished();
+  std::map<std::string, std::string> FTransmissionTexts;
+  QPointer<TFormChild> FKeyedChild;
+  QString FStatusNotice;     // panel 2's own text, shown again when keying ends
+  std::string FBadSpeedNote; // the //SPEED lines keying ignored
 
   bool FDestroyed = false;
 };

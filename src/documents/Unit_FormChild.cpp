@@ -248,11 +248,20 @@ void TFormChild::MemoGetSymbolColor(TObject* /*Sender*/, unsigned char Ch, int R
   TStrings* lines = Memo->Lines();
   static const std::string empty;
   const std::string& line = Row >= 0 && Row < lines->Count() ? lines->Get(Row) : empty;
-  RadiogramSymbolColor(RadiogramColors(), line, static_cast<char>(Ch), Row, Col, Selected,
-                       TextColor, BkColor);
+  const bool keyed = Row == FKeyedLine && Col == FKeyedPos;
+  RadiogramSymbolColor(RadiogramColors(), line, static_cast<char>(Ch), Row, Col,
+                       Selected != keyed, TextColor, BkColor);
   if (!FSymbolMarks.empty())
     if (const auto mark = FSymbolMarks.find({Row, Col}); mark != FSymbolMarks.end())
       BkColor = mark->second;
+}
+
+void TFormChild::SetKeyedSymbol(int Line, int Pos) {
+  if (Line == FKeyedLine && Pos == FKeyedPos)
+    return;
+  FKeyedLine = Line;
+  FKeyedPos = Pos;
+  Memo->RepaintNow();
 }
 
 void TFormChild::MemoEndPaint(TObject* /*Sender*/) {

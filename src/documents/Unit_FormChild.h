@@ -38,6 +38,10 @@ public:
   void LoadFromFile(const std::string& Path);
   void SaveToFile(const std::string& Path) const;
 
+  // The character being keyed (line from 0, character from 1) shows its colours exchanged, as a
+  // selected one does; a line of -1 marks none.
+  void SetKeyedSymbol(int Line, int Pos);
+
   std::string Caption() const;
   void SetCaption(const std::string& Value);
 
@@ -70,6 +74,8 @@ private:
   // Steps 2 to 6 of saving under a name asked for; Title is the dialog's title.
   bool SaveRadiogramUnderNewName(const std::string& Title);
   TRadiogramColors RadiogramColors() const;
+  int FKeyedLine = -1;
+  int FKeyedPos = 0;
 };
 
 // The folder part of a path, ending with its separator.

@@ -1,0 +1,263 @@
+// The frame's Transmission menu: keying the active radiogram to the audio output, stopping it,
+// writing the same keying to a WAV file, and the transmission settings window.
+#include "Unit_FormMain.h"
+
+#include "AnsiText.h"
+#include "Application.h"
+#include "IniFile.h"
+#include "ModalUI.h"
+#include "MorsePlayer.h"
+#include "Unit_DialogMorse.h"
+#include "Unit_FormChild.h"
+#include "WavFile.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressDialog>
+
+namespace {
+
+struct TTransmissionTextDefault {
+  const char* Key;
+  const char* Utf8Default;
+};
+
+// Section Transmission of the language file: the menu, its commands and the messages of keying.
+constexpr TTransmissionTextDefault TransmissionTextDefaults[] = {
+    {"Caption", "Передача"},
+    {"Start", "Передать"},
+    {"Stop", "Остановить"},
+    {"Wav", "Записать в файл WAV..."},
+    {"Settings", "Параметры передачи..."},
+    {"NoAudio", "Нет устройства вывода звука: передать радиограмму нельзя."},
+    {"Progress", "Передача: %speed% зн/мин, группа %group% из %groups%"},
+    {"BadSpeed", "строка %line%: скорость не изменена"},
+    {"WavTitle", "Записать передачу в файл WAV"},
+    {"WavFilter", "Звуковые файлы WAV (*.wav)|*.wav"},
+    {"WavProgress", "Запись в файл WAV..."},
+    {"WavTooLong", "Передача длиннее, чем вмещает файл WAV."},
+};
+
+// Audio of more than this many seconds is written with a progress dialog.
+constexpr int QuietWavSeconds = 3;
+
+QString Q(const std::string& Ansi) {
+  return AnsiToQString(Ansi);
+}
+
+std::string Replace(std::string Text, const std::string& Field, const std::string& Value) {
+  const size_t at = Text.find(Field);
+  if (at != std::string::npos)
+    Text.replace(at, Field.size(), Value);
+  return Text;
+}
+
+TMorseOptions CurrentMorseOptions() {
+  return DialogMorse() ? DialogMorse()->Options() : TMorseOptions();
+}
+
+// The radiogram's lines as they are now, and the part to key: the selection when there is one,
+// else everything from the caret's line on.
+std::shared_ptr<const TRadiogramLines> KeyedText(TColorMemo* Memo, TKeyRange& Range) {
+  auto lines = std::make_shared<TRadiogramLines>();
+  TStrings* source = Memo->Lines();
+  lines->reserve(static_cast<size_t>(source->Count()));
+  for (int i = 0; i < source->Count(); ++i)
+    lines->push_back(source->Get(i));
+  Range = TKeyRange{};
+  if (Memo->GetSelLength() > 0) {
+    int firstRow, lastRow, firstCol, lastCol;
+    Memo->GetOrderedSel(firstRow, lastRow, firstCol, lastCol);
+    int lastPos = 0;
+    Memo->RowColToLineChar(firstRow, firstCol, Range.FirstLine, Range.FirstPos);
+    Memo->RowColToLineChar(lastRow, lastCol, Range.EndLine, lastPos);
+    Range.EndPos = lastPos + 1;
+  } else {
+    int pos = 1;
+    Memo->RowColToLineChar(Memo->GetCaretPos().Y, Memo->GetCaretPos().X, Range.FirstLine, pos);
+  }
+  return lines;
+}
+
+} // namespace
+
+void TFormMain::CreateTransmissionCommands() {
+  // Their pictures follow the frame's image list without joining it.
+  const auto command = [this](const char* Name, const char* Utf8Caption, const char* Shortcut,
+                              const char* Image) {
+    TAction* action = NewAction(Name, Utf8Caption, QKeySequence(Shortcut), -1);
+    action->setIcon(QIcon(QString(":/images/%1.png").arg(Image)));
+    return action;
+  };
+  TransmissionStart = command("TransmissionStart", "Передать", "F9", "24-TransmissionStart");
+  TransmissionStop = command("TransmissionStop", "Остановить", "Esc", "25-TransmissionStop");
+  TransmissionWav = command("TransmissionWav", "Записать в файл WAV...", "", "26-TransmissionWav");
+  TransmissionSettings =
+      command("TransmissionSettings", "Параметры передачи...", "", "27-TransmissionSettings");
+  for (TAction* action :
+       {TransmissionStart, TransmissionStop, TransmissionWav, TransmissionSettings})
+    action->SetHint(action->text());
+  TransmissionStart->OnExecute = [this] { TransmissionStartExecute(); };
+  TransmissionStart->OnUpdate = [this](TAction* action) { TransmissionStartUpdate(action); };
+  TransmissionStop->OnExecute = [this] { TransmissionStopExecute(); };
+  TransmissionStop->OnUpdate = [this](TAction* action) { TransmissionStopUpdate(action); };
+  TransmissionWav->OnExecute = [this] { TransmissionWavExecute(); };
+  TransmissionWav->OnUpdate = [this](TAction* action) { FileSaveAsCloseSelectAllUpdate(action); };
+  TransmissionSettings->OnExecute = [this] { TransmissionSettingsExecute(); };
+
+  NTransmission = new QMenu(QString::fromUtf8("Передача"), this);
+  NTransmission->setObjectName("NTransmission");
+  NTransmission->addActions({TransmissionStart, TransmissionStop});
+  NTransmission->addSeparator();
+  NTransmission->addAction(TransmissionWav);
+  NTransmission->addSeparator();
+  NTransmission->addAction(TransmissionSettings);
+  menuBar()->insertMenu(NWindows->menuAction(), NTransmission);
+
+  MorsePlayer = new TMorsePlayer(this);
+  connect(MorsePlayer, &TMorsePlayer::ProgressChanged, this, [this] { ShowKeyingProgress(); });
+  connect(MorsePlayer, &TMorsePlayer::BadSpeedLine, this, [this](int Line) {
+    FBadSpeedNote +=
+        AnsiText(" — ") + Replace(TransmissionText("BadSpeed"), "%line%", std::to_string(Line + 1));
+    ShowKeyingProgress();
+  });
+  connect(MorsePlayer, &TMorsePlayer::Finished, this, [this] { KeyingFinished(); });
+}
+
+void TFormMain::InitTransmissionLanguage(const std::string& FileName) {
+  const TIniFile ini(FileName);
+  for (const TTransmissionTextDefault& d : TransmissionTextDefaults)
+    FTransmissionTexts[d.Key] = ini.ReadString("Transmission", d.Key, AnsiText(d.Utf8Default));
+  NTransmission->setTitle(Q(FTransmissionTexts["Caption"]));
+  const std::pair<TAction*, const char*> commands[] = {{TransmissionStart, "Start"},
+                                                       {TransmissionStop, "Stop"},
+                                                       {TransmissionWav, "Wav"},
+                                                       {TransmissionSettings, "Settings"}};
+  for (const auto& [action, key] : commands) {
+    action->setText(Q(FTransmissionTexts[key]));
+    action->SetHint(action->text());
+  }
+}
+
+std::string TFormMain::TransmissionText(const std::string& Key) const {
+  const auto found = FTransmissionTexts.find(Key);
+  if (found != FTransmissionTexts.end())
+    return found->second;
+  for (const TTransmissionTextDefault& d : TransmissionTextDefaults)
+    if (Key == d.Key)
+      return AnsiText(d.Utf8Default);
+  return std::string();
+}
+
+void TFormMain::TransmissionStartUpdate(TAction* Action) {
+  Action->setEnabled(MorsePlayer->Playing() || ActiveChild() != nullptr);
+}
+
+void TFormMain::TransmissionStopUpdate(TAction* Action) {
+  Action->setEnabled(MorsePlayer->Playing());
+}
+
+void TFormMain::TransmissionStartExecute() {
+  // F9 again stops, as Esc does.
+  if (MorsePlayer->Playing()) {
+    TransmissionStopExecute();
+    return;
+  }
+  TFormChild* child = ActiveChild();
+  if (!child)
+    return;
+  const QAudioDevice device = TMorsePlayer::OutputDevice();
+  if (device.isNull()) {
+    ModalUI().ErrorBox(this, Application().Title, TransmissionText("NoAudio"));
+    return;
+  }
+  TKeyRange range;
+  auto lines = KeyedText(child->Memo, range);
+  FBadSpeedNote.clear();
+  FKeyedChild = child;
+  connect(child, &QObject::destroyed, MorsePlayer, [this] {
+    FKeyedChild = nullptr;
+    MorsePlayer->Stop();
+  });
+  FStatusNotice = StatusPanels[2]->text();
+  if (!MorsePlayer->Start(std::move(lines), range, CurrentMorseOptions(), device)) {
+    FKeyedChild = nullptr;
+    ModalUI().ErrorBox(this, Application().Title, TransmissionText("NoAudio"));
+    return;
+  }
+  ShowKeyingProgress();
+}
+
+void TFormMain::TransmissionStopExecute() {
+  MorsePlayer->Stop();
+}
+
+void TFormMain::ShowKeyingProgress() {
+  const TKeyingProgress& progress = MorsePlayer->Progress();
+  std::string text = TransmissionText("Progress");
+  text = Replace(text, "%speed%", std::to_string(progress.CharSpeed));
+  text = Replace(text, "%group%", std::to_string(std::max(progress.Group, 1)));
+  text = Replace(text, "%groups%", std::to_string(progress.Groups));
+  StatusPanels[2]->setText(Q(text + FBadSpeedNote));
+  if (FKeyedChild)
+    FKeyedChild->SetKeyedSymbol(progress.Line, progress.Pos);
+}
+
+void TFormMain::KeyingFinished() {
+  if (FKeyedChild) {
+    FKeyedChild->disconnect(MorsePlayer);
+    FKeyedChild->SetKeyedSymbol(-1, 0);
+  }
+  FKeyedChild = nullptr;
+  StatusPanels[2]->setText(FStatusNotice);
+}
+
+void TFormMain::TransmissionWavExecute() {
+  TFormChild* child = ActiveChild();
+  if (!child)
+    return;
+  TFileDialogOptions dialog;
+  dialog.Title = TransmissionText("WavTitle");
+  dialog.InitialDir = InitialDir;
+  dialog.Filter = TransmissionText("WavFilter");
+  if (!child->FileName.empty()) {
+    const std::string name = ExtractFileName(child->FileName);
+    dialog.FileName = name.substr(0, name.rfind('.')) + ".wav";
+  }
+  std::string path;
+  if (!ModalUI().SaveFileDialog(this, dialog, path))
+    return;
+  if (!HasExtension(path))
+    path += ".wav";
+
+  TKeyRange range;
+  auto lines = KeyedText(child->Memo, range);
+  const TMorseOptions options = CurrentMorseOptions();
+  const int64_t total = KeyedSampleCount(lines, range, options);
+  TKeyer keyer(lines, range, options);
+  std::unique_ptr<QProgressDialog> progress;
+  if (total > int64_t{QuietWavSeconds} * ValidMorseOptions(options).SampleRate) {
+    progress = std::make_unique<QProgressDialog>(Q(TransmissionText("WavProgress")),
+                                                 Q(OtherText("ButtonCancel")), 0, 1000, this);
+    progress->setObjectName("WavProgress");
+    progress->setWindowTitle(Q(Application().Title));
+    progress->setWindowModality(Qt::WindowModal);
+    progress->setMinimumDuration(0);
+    progress->setValue(0);
+  }
+  const TWavResult result =
+      WriteMorseWav(AnsiToQString(path), keyer, total, [&progress](int64_t Done, int64_t Total) {
+        if (!progress)
+          return true;
+        progress->setValue(static_cast<int>(Done * 1000 / std::max<int64_t>(Total, 1)));
+        return !progress->wasCanceled();
+      });
+  if (result == TWavResult::TooLong)
+    ModalUI().ErrorBox(this, Application().Title, TransmissionText("WavTooLong"));
+}
+
+void TFormMain::TransmissionSettingsExecute() {
+  if (DialogMorse())
+    DialogMorse()->ShowModal();
+}

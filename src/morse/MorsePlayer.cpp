@@ -1,0 +1,129 @@
+#include "MorsePlayer.h"
+
+#include <QAudioFormat>
+#include <QAudioSink>
+#include <QMediaDevices>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int BufferMilliseconds = 200;
+constexpr int FollowMilliseconds = 20;
+
+} // namespace
+
+TKeyerDevice::TKeyerDevice(std::unique_ptr<TKeyer> Keyer, QObject* Parent)
+    : QIODevice(Parent), FKeyer(std::move(Keyer)) {}
+
+qint64 TKeyerDevice::bytesAvailable() const {
+  // The keyer renders on demand: as much as the output wants, until the text ends.
+  return (FKeyer->AtEnd() ? 0 : 1 << 20) + QIODevice::bytesAvailable();
+}
+
+qint64 TKeyerDevice::readData(char* Data, qint64 MaxSize) {
+  const size_t samples = static_cast<size_t>(MaxSize / 2);
+  return static_cast<qint64>(FKeyer->Render(reinterpret_cast<int16_t*>(Data), samples) * 2);
+}
+
+TMorsePlayer::TMorsePlayer(QObject* Parent) : QObject(Parent) {}
+
+TMorsePlayer::~TMorsePlayer() {
+  // Quietly: nobody listens for the end any more.
+  blockSignals(true);
+  Stop();
+}
+
+QAudioDevice TMorsePlayer::OutputDevice() {
+  return QMediaDevices::defaultAudioOutput();
+}
+
+bool TMorsePlayer::Start(std::shared_ptr<const TRadiogramLines> Lines, const TKeyRange& Range,
+                         const TMorseOptions& Options, const QAudioDevice& Device) {
+  Stop();
+  if (Device.isNull())
+    return false;
+  TMorseOptions options = ValidMorseOptions(Options);
+  QAudioFormat format;
+  format.setSampleRate(options.SampleRate);
+  format.setChannelCount(1);
+  format.setSampleFormat(QAudioFormat::Int16);
+  if (!Device.isFormatSupported(format)) {
+    options.SampleRate = Device.preferredFormat().sampleRate();
+    format.setSampleRate(options.SampleRate);
+    if (!Device.isFormatSupported(format))
+      return false;
+  }
+  FSampleRate = options.SampleRate;
+  FProgress = TKeyingProgress{};
+  FProgress.Groups = CountGroups(Lines, Range);
+  FProgress.CharSpeed = options.CharSpeed;
+  FAhead.clear();
+
+  auto keyer = std::make_unique<TKeyer>(std::move(Lines), Range, options);
+  keyer->OnCharacter = [this](int64_t Sample, const TMorseElement& Element) {
+    FAhead.push_back({Sample, Element.Line, Element.Pos, Element.Group, Element.CharSpeed});
+  };
+  keyer->OnBadSpeed = [this](int Line) { emit BadSpeedLine(Line); };
+  FDevice = new TKeyerDevice(std::move(keyer), this);
+  FDevice->open(QIODevice::ReadOnly);
+
+  FSink = new QAudioSink(Device, format, this);
+  FSink->setBufferSize(FSampleRate * 2 * BufferMilliseconds / 1000);
+  connect(FSink, &QAudioSink::stateChanged, this, [this](QAudio::State State) {
+    if (State == QAudio::IdleState && FDevice && FDevice->AtEnd())
+      Stop();
+  });
+  FSink->start(FDevice);
+  if (FSink->error() != QAudio::NoError || FSink->state() == QAudio::StoppedState) {
+    blockSignals(true);
+    Stop();
+    blockSignals(false);
+    return false;
+  }
+  FTimer = new QTimer(this);
+  FTimer->setInterval(FollowMilliseconds);
+  connect(FTimer, &QTimer::timeout, this, [this] { FollowOutput(); });
+  FTimer->start();
+  return true;
+}
+
+// Moves the progress to the character the output has reached.
+void TMorsePlayer::FollowOutput() {
+  if (!FSink)
+    return;
+  const int64_t heard = FSink->processedUSecs() * FSampleRate / 1000000;
+  bool changed = false;
+  while (!FAhead.empty() && FAhead.front().Sample <= heard) {
+    const TCharacterStart& start = FAhead.front();
+    FProgress.Line = start.Line;
+    FProgress.Pos = start.Pos;
+    FProgress.Group = start.Group;
+    FProgress.CharSpeed = start.CharSpeed;
+    FAhead.pop_front();
+    changed = true;
+  }
+  if (changed)
+    emit ProgressChanged();
+}
+
+void TMorsePlayer::Stop() {
+  if (!FSink)
+    return;
+  if (FTimer) {
+    FTimer->stop();
+    FTimer->deleteLater();
+    FTimer = nullptr;
+  }
+  FSink->disconnect(this);
+  FSink->reset();
+  FSink->stop();
+  // Stop may run inside a signal of the output; both go once it has returned.
+  FSink->deleteLater();
+  FSink = nullptr;
+  FDevice->deleteLater();
+  FDevice = nullptr;
+  FAhead.clear();
+  emit Finished();
+}

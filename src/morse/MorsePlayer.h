@@ -1,0 +1,81 @@
+#pragma once
+// Playing the keyer on the default audio output: the samples are rendered as the output asks for
+// them, never the whole text at once, and the interface thread never waits for the output.
+#include "Keyer.h"
+
+#include <QAudioDevice>
+#include <QIODevice>
+#include <QObject>
+#include <QPointer>
+
+#include <deque>
+#include <memory>
+
+class QAudioSink;
+class QTimer;
+
+// The keyer as a device the audio output reads from.
+class TKeyerDevice : public QIODevice {
+  Q_OBJECT
+public:
+  explicit TKeyerDevice(std::unique_ptr<TKeyer> Keyer, QObject* Parent = nullptr);
+  bool isSequential() const override { return true; }
+  qint64 bytesAvailable() const override;
+  bool AtEnd() const { return FKeyer->AtEnd(); }
+  TKeyer& Keyer() { return *FKeyer; }
+
+protected:
+  qint64 readData(char* Data, qint64 MaxSize) override;
+  qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+  std::unique_ptr<TKeyer> FKeyer;
+};
+
+// What is being keyed now.
+struct TKeyingProgress {
+  int Line = -1; // of the character, from 0; -1 before the first
+  int Pos = 0;   // from 1
+  int Group = 0; // from 1
+  int Groups = 0;
+  int CharSpeed = 0;
+};
+
+class TMorsePlayer : public QObject {
+  Q_OBJECT
+public:
+  explicit TMorsePlayer(QObject* Parent = nullptr);
+  ~TMorsePlayer() override;
+
+  // The output sound goes to; a null device when there is none.
+  static QAudioDevice OutputDevice();
+  // Starts keying the range on the output; false (and nothing started) when it cannot play.
+  bool Start(std::shared_ptr<const TRadiogramLines> Lines, const TKeyRange& Range,
+             const TMorseOptions& Options, const QAudioDevice& Device);
+  void Stop();
+  bool Playing() const { return FSink != nullptr; }
+  const TKeyingProgress& Progress() const { return FProgress; }
+
+signals:
+  // The character heard now, or the progress, changed.
+  void ProgressChanged();
+  // A //SPEED line whose value was ignored (line from 0).
+  void BadSpeedLine(int Line);
+  // Keying ended, at the end of the text or stopped.
+  void Finished();
+
+private:
+  struct TCharacterStart {
+    int64_t Sample;
+    int Line, Pos, Group, CharSpeed;
+  };
+  void FollowOutput();
+
+  QAudioSink* FSink = nullptr;
+  TKeyerDevice* FDevice = nullptr;
+  QTimer* FTimer = nullptr;
+  int FSampleRate = 0;
+  // Characters rendered but not yet heard; the output holds only a fraction of a second.
+  std::deque<TCharacterStart> FAhead;
+  TKeyingProgress FProgress;
+};

@@ -1,0 +1,263 @@
+// The Transmission menu in the frame: its place, commands and texts, WAV export of the active
+// radiogram (whole, from the caret's line or the selection, with a progress dialog that
+// cancels), the message without a sound server, and the transmission settings window.
+#include "AnsiText.h"
+#include "Clipboard.h"
+#include "IniFile.h"
+#include "ModalUI.h"
+#include "MorseDecoder.h"
+#include "MorsePlayer.h"
+#include "Unit_DialogMorse.h"
+#include "Unit_DialogSettings.h"
+#include "Unit_FormChild.h"
+#include "Unit_FormMain.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenuBar>
+#include <QProgressDialog>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// No sound server answers in this program: the frame must say so and do nothing else.
+const bool NoSoundServer = [] {
+  qputenv("PULSE_SERVER", "unix:/nonexistent/tumbel-test/native");
+  return true;
+}();
+
+std::string Oem(const char* Utf8) {
+  return ConvertToOem(AnsiText(Utf8));
+}
+
+class TransmissionTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(NoSoundServer);
+    ASSERT_TRUE(Dir.isValid());
+    SetModalUI(&UI);
+    SetClipboard(&Clip);
+  }
+  void Start() {
+    Frame = std::make_unique<TFormMain>();
+    Frame->FormCreate(Dir.filePath("Tumbel2"));
+    Settings = std::make_unique<TDialogSettings>();
+    Morse = std::make_unique<TDialogMorse>();
+    Frame->show();
+  }
+  void TearDown() override {
+    if (Frame)
+      for (TFormChild* child : Frame->Children())
+        child->Modified = false;
+    Morse.reset();
+    Settings.reset();
+    Frame.reset();
+    SetClipboard(nullptr);
+    SetModalUI(nullptr);
+  }
+  TFormChild* NewRadiogram(const char* Utf8) {
+    Frame->FileNewExecute();
+    TFormChild* child = Frame->ActiveChild();
+    child->Memo->Lines()->SetText(Oem(Utf8));
+    return child;
+  }
+  std::string Decoded(const QString& Path) {
+    std::vector<int16_t> samples;
+    int rate = 0;
+    if (!ReadWav(Path.toStdString(), samples, rate))
+      return "<no WAV file>";
+    return DecodeMorse(samples, rate);
+  }
+  std::string Wav(const char* Name) { return QStringToAnsi(Dir.filePath(Name)); }
+
+  QTemporaryDir Dir;
+  TScriptedModalUI UI;
+  TMemoryClipboard Clip;
+  std::unique_ptr<TFormMain> Frame;
+  std::unique_ptr<TDialogSettings> Settings;
+  std::unique_ptr<TDialogMorse> Morse;
+};
+
+} // namespace
+
+TEST_F(TransmissionTest, TheMenuStandsBetweenServiceAndWindowsWithItsCommands) {
+  Start();
+  const QList<QAction*> menus = Frame->menuBar()->actions();
+  const auto at = [&](QMenu* Menu) { return menus.indexOf(Menu->menuAction()); };
+  EXPECT_EQ(at(Frame->NTransmission), at(Frame->NService) + 1);
+  EXPECT_EQ(at(Frame->NWindows), at(Frame->NTransmission) + 1);
+  EXPECT_EQ(Frame->NTransmission->title(), QString::fromUtf8("Передача"));
+  struct Command {
+    TAction* Action;
+    const char* Caption;
+    const char* Shortcut;
+  };
+  for (const Command& c : {Command{Frame->TransmissionStart, "Передать", "F9"},
+                           Command{Frame->TransmissionStop, "Остановить", "Esc"},
+                           Command{Frame->TransmissionWav, "Записать в файл WAV...", ""},
+                           Command{Frame->TransmissionSettings, "Параметры передачи...", ""}}) {
+    EXPECT_EQ(c.Action->text(), QString::fromUtf8(c.Caption));
+    EXPECT_EQ(c.Action->shortcut(), QKeySequence(c.Shortcut));
+    EXPECT_FALSE(c.Action->icon().isNull()) << c.Caption;
+    EXPECT_TRUE(Frame->ActionList->Actions().contains(c.Action)) << c.Caption;
+    EXPECT_TRUE(Frame->NTransmission->actions().contains(c.Action)) << c.Caption;
+  }
+  // Without a radiogram there is nothing to key; Stop waits for keying.
+  Frame->ActionList->UpdateActions();
+  EXPECT_FALSE(Frame->TransmissionStart->isEnabled());
+  EXPECT_FALSE(Frame->TransmissionWav->isEnabled());
+  EXPECT_FALSE(Frame->TransmissionStop->isEnabled());
+  EXPECT_TRUE(Frame->TransmissionSettings->isEnabled());
+  NewRadiogram("Ш\nПАРИЖ");
+  Frame->ActionList->UpdateActions();
+  EXPECT_TRUE(Frame->TransmissionStart->isEnabled());
+  EXPECT_TRUE(Frame->TransmissionWav->isEnabled());
+}
+
+TEST_F(TransmissionTest, TextsComeFromTheLanguageFile) {
+  TIniFile language(QStringToAnsi(Dir.filePath("Rus.lng")));
+  language.WriteString("Transmission", "Caption", "Transmit");
+  language.WriteString("Transmission", "Start", "Send");
+  language.WriteString("Transmission", "NoAudio", "No sound");
+  language.WriteString("Morse", "Caption", "Transmission settings");
+  language.WriteString("Morse", "CharSpeed", "Character speed");
+  Start();
+  EXPECT_EQ(Frame->NTransmission->title(), "Transmit");
+  EXPECT_EQ(Frame->TransmissionStart->text(), "Send");
+  EXPECT_EQ(Frame->TransmissionStart->Hint(), "Send");
+  EXPECT_EQ(Frame->TransmissionStop->text(), QString::fromUtf8("Остановить"));
+  EXPECT_EQ(Morse->windowTitle(), "Transmission settings");
+  EXPECT_EQ(Morse->LabelCharSpeed->text(), "Character speed");
+  NewRadiogram("Ш\nПАРИЖ");
+  Frame->TransmissionStart->Execute();
+  ASSERT_EQ(UI.CountOf("error"), 1);
+  EXPECT_EQ(UI.Calls.back().Text, "No sound");
+}
+
+TEST_F(TransmissionTest, WithoutASoundServerKeyingSaysSoAndNothingElseHappens) {
+  Start();
+  TFormChild* child = NewRadiogram("Ш\nПАРИЖ 12345");
+  const std::string text = child->Memo->Lines()->GetText();
+  const QString notice = Frame->StatusPanels[2]->text();
+  Frame->TransmissionStart->Execute();
+  ASSERT_EQ(UI.CountOf("error"), 1);
+  EXPECT_EQ(UI.Calls.back().Title, "Tumbel 2.0");
+  EXPECT_EQ(UI.Calls.back().Text,
+            AnsiText("Нет устройства вывода звука: передать радиограмму нельзя."));
+  EXPECT_FALSE(Frame->MorsePlayer->Playing());
+  EXPECT_EQ(Frame->StatusPanels[2]->text(), notice);
+  EXPECT_EQ(child->Memo->Lines()->GetText(), text);
+}
+
+TEST_F(TransmissionTest, WavExportKeysTheRadiogramFromTheCaretLineOrTheSelection) {
+  Start();
+  TFormChild* child = NewRadiogram("ТРЕНИРОВКА\n=|ПАРИЖ|_|12345|_\n//SPEED 90\n|АБВГД|_|ЕЖЗИК|_");
+  // The caret stands at the start of the first line: the header is not keyed.
+  UI.SaveAnswers.push_back({true, Wav("all")});
+  Frame->TransmissionWav->Execute();
+  EXPECT_EQ(Decoded(Dir.filePath("all.wav")), "= ПАРИЖ 12345 АБВГД ЕЖЗИК");
+  EXPECT_EQ(UI.Calls.back().FileOptions.Title, AnsiText("Записать передачу в файл WAV"));
+
+  child->Memo->SelectAll();
+  child->Memo->CaretDown();
+  child->Memo->CaretDown();
+  child->Memo->CaretDown(); // the caret on the last line, no selection
+  ASSERT_EQ(child->Memo->GetSelLength(), 0);
+  UI.SaveAnswers.push_back({true, Wav("last.wav")});
+  Frame->TransmissionWav->Execute();
+  EXPECT_EQ(Decoded(Dir.filePath("last.wav")), "АБВГД ЕЖЗИК");
+
+  // "345|_" of the second line to "АБ" of the last.
+  child->Memo->TextHome();
+  child->Memo->CaretDown();
+  for (int i = 0; i < 12; ++i)
+    child->Memo->CaretRight();
+  child->Memo->SetShiftState(ssShift);
+  child->Memo->CaretDown();
+  child->Memo->CaretDown();
+  child->Memo->LineHome();
+  for (int i = 0; i < 3; ++i)
+    child->Memo->CaretRight();
+  child->Memo->SetShiftState(TShiftState());
+  ASSERT_EQ(child->Memo->GetSelText(), Oem("345|_\r\n//SPEED 90\r\n|АБ"));
+  UI.SaveAnswers.push_back({true, Wav("part.wav")});
+  Frame->TransmissionWav->Execute();
+  EXPECT_EQ(Decoded(Dir.filePath("part.wav")), "345 АБ");
+
+  UI.SaveAnswers.push_back({false, ""});
+  Frame->TransmissionWav->Execute();
+  EXPECT_EQ(QDir(Dir.path()).entryList({"*.wav"}, QDir::Files).size(), 3);
+}
+
+TEST_F(TransmissionTest, ALongExportShowsProgressAndCancelLeavesNoFile) {
+  Start();
+  std::string text = "Ш\n";
+  for (int i = 0; i < 40; ++i)
+    text += "ПАРИЖ ПАРИЖ ПАРИЖ ПАРИЖ\n";
+  NewRadiogram(text.c_str());
+  bool sawProgress = false;
+  QTimer cancel;
+  QObject::connect(&cancel, &QTimer::timeout, [&] {
+    if (auto* progress = Frame->findChild<QProgressDialog*>("WavProgress")) {
+      sawProgress = progress->isVisible();
+      progress->cancel();
+    }
+  });
+  cancel.start(0);
+  UI.SaveAnswers.push_back({true, Wav("long.wav")});
+  Frame->TransmissionWav->Execute();
+  cancel.stop();
+  EXPECT_TRUE(sawProgress);
+  EXPECT_FALSE(QFile::exists(Dir.filePath("long.wav")));
+  EXPECT_TRUE(QDir(Dir.path()).entryList({"*.wav*"}, QDir::Files).isEmpty());
+}
+
+TEST_F(TransmissionTest, SettingsWindowKeepsItsOptionsInSectionMorse) {
+  {
+    TIniFile ini(QStringToAnsi(Dir.filePath("Tumbel2.ini")));
+    ini.WriteInteger("Morse", "CharSpeed", 90);
+    ini.WriteInteger("Morse", "Tone", 5000); // out of range: the nearest allowed
+    ini.WriteInteger("Morse", "SampleRate", 12345);
+    ini.WriteBool("Morse", "Noise", true);
+  }
+  Start();
+  EXPECT_EQ(Morse->Options().CharSpeed, 90);
+  EXPECT_EQ(Morse->Options().Tone, 3000);
+  EXPECT_EQ(Morse->Options().SampleRate, 22050);
+  EXPECT_TRUE(Morse->Options().Noise);
+  EXPECT_EQ(Morse->windowTitle(), QString::fromUtf8("Параметры передачи"));
+  EXPECT_EQ(Morse->SpinEditCharSpeed->value(), 90);
+  EXPECT_TRUE(Morse->SpinEditNoiseSnr->isEnabled());
+  EXPECT_FALSE(Morse->SpinEditQrmSpeed->isEnabled());
+
+  // Cancel forgets what was changed; OK keeps it.
+  Frame->TransmissionSettings->Execute();
+  EXPECT_EQ(UI.CountOf("modal"), 1);
+  Morse->SpinEditCharSpeed->setValue(200);
+  Morse->ButtonCancelClick();
+  EXPECT_EQ(Morse->Options().CharSpeed, 90);
+  EXPECT_EQ(Morse->SpinEditCharSpeed->value(), 90);
+  Morse->SpinEditCharSpeed->setValue(150);
+  Morse->CheckBoxQrm->setChecked(true);
+  Morse->ComboBoxSampleRate->setCurrentIndex(Morse->ComboBoxSampleRate->findData(8000));
+  Morse->ButtonOkClick();
+  EXPECT_EQ(Morse->Options().CharSpeed, 150);
+  EXPECT_TRUE(Morse->SpinEditQrmSpeed->isEnabled());
+
+  // Written when the window is destroyed, read by the next one.
+  Morse.reset();
+  const TIniFile ini(QStringToAnsi(Dir.filePath("Tumbel2.ini")));
+  EXPECT_EQ(ini.ReadInteger("Morse", "CharSpeed", 0), 150);
+  EXPECT_TRUE(ini.ReadBool("Morse", "Qrm", false));
+  EXPECT_EQ(ini.ReadInteger("Morse", "SampleRate", 0), 8000);
+  EXPECT_EQ(ini.ReadInteger("Morse", "Tone", 0), 3000);
+  Morse = std::make_unique<TDialogMorse>();
+  EXPECT_EQ(Morse->Options().CharSpeed, 150);
+}
