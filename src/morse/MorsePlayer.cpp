@@ -11,11 +11,14 @@ namespace {
 
 constexpr int BufferMilliseconds = 200;
 constexpr int FollowMilliseconds = 20;
+// Silence before the first mark: an output that has just started may lose its first moments.
+constexpr int LeadInMilliseconds = 150;
 
 } // namespace
 
 TKeyerDevice::TKeyerDevice(std::unique_ptr<TKeyer> Keyer, QObject* Parent)
-    : QIODevice(Parent), FKeyer(std::move(Keyer)) {}
+    : QIODevice(Parent), FKeyer(std::move(Keyer)),
+      FLeadIn(static_cast<size_t>(FKeyer->SampleRate() * LeadInMilliseconds / 1000)) {}
 
 qint64 TKeyerDevice::bytesAvailable() const {
   // The keyer renders on demand: as much as the output wants, until the text ends.
@@ -23,8 +26,13 @@ qint64 TKeyerDevice::bytesAvailable() const {
 }
 
 qint64 TKeyerDevice::readData(char* Data, qint64 MaxSize) {
-  const size_t samples = static_cast<size_t>(MaxSize / 2);
-  return static_cast<qint64>(FKeyer->Render(reinterpret_cast<int16_t*>(Data), samples) * 2);
+  auto* out = reinterpret_cast<int16_t*>(Data);
+  size_t samples = static_cast<size_t>(MaxSize / 2);
+  const size_t silence = std::min(samples, FLeadIn);
+  std::fill(out, out + silence, int16_t{0});
+  FLeadIn -= silence;
+  samples -= silence;
+  return static_cast<qint64>((silence + FKeyer->Render(out + silence, samples)) * 2);
 }
 
 TMorsePlayer::TMorsePlayer(QObject* Parent) : QObject(Parent) {}
@@ -56,6 +64,7 @@ bool TMorsePlayer::Start(std::shared_ptr<const TRadiogramLines> Lines, const TKe
       return false;
   }
   FSampleRate = options.SampleRate;
+  FLeadInSamples = FSampleRate * LeadInMilliseconds / 1000;
   FProgress = TKeyingProgress{};
   FProgress.Groups = CountGroups(Lines, Range);
   FProgress.CharSpeed = options.CharSpeed;
@@ -63,7 +72,8 @@ bool TMorsePlayer::Start(std::shared_ptr<const TRadiogramLines> Lines, const TKe
 
   auto keyer = std::make_unique<TKeyer>(std::move(Lines), Range, options);
   keyer->OnCharacter = [this](int64_t Sample, const TMorseElement& Element) {
-    FAhead.push_back({Sample, Element.Line, Element.Pos, Element.Group, Element.CharSpeed});
+    FAhead.push_back(
+        {Sample + FLeadInSamples, Element.Line, Element.Pos, Element.Group, Element.CharSpeed});
   };
   keyer->OnBadSpeed = [this](int Line) { emit BadSpeedLine(Line); };
   FDevice = new TKeyerDevice(std::move(keyer), this);

@@ -30,6 +30,7 @@ protected:
 
 private:
   std::unique_ptr<TKeyer> FKeyer;
+  size_t FLeadIn; // samples of silence still to come before the keying
 };
 
 // What is being keyed now.
@@ -75,6 +76,7 @@ private:
   TKeyerDevice* FDevice = nullptr;
   QTimer* FTimer = nullptr;
   int FSampleRate = 0;
+  int64_t FLeadInSamples = 0;
   // Characters rendered but not yet heard; the output holds only a fraction of a second.
   std::deque<TCharacterStart> FAhead;
   TKeyingProgress FProgress;

@@ -56,6 +56,7 @@ TDialogMorse* DialogMorse() {
 TDialogMorse::TDialogMorse(QWidget* Parent) : QDialog(Parent) {
   setObjectName("DialogMorse");
   CreateComponents();
+  adjustSize();
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     move(screen->availableGeometry().center() - rect().center());
   PlacementRead(FormMain()->IniFileName, this, Section);

@@ -1,0 +1,130 @@
+#!/usr/bin/env bash
+# Hearing a radiogram: a typed radiogram keyed with F9 through a sound server of the test's own
+# (PulseAudio with a null sink, recorded from its monitor with parec) decodes to its groups; the
+# status bar and the radiogram show the keying; Esc stops it; closing the program while keying
+# ends it cleanly. Then the program without any sound server: a message, no hang.
+# Usage: morse_e2e.sh <built program folder> <morse_decode>
+source "$(dirname "$0")/../e2e/lib.sh"
+decode=$2
+e2e_setup "$1" || exit 1
+
+rate=22050
+groups='ПАРИЖ 12345 ЩЕКОЧ ЮЛА90'
+printf '[Morse]\r\nCharSpeed=150\r\nSampleRate=%s\r\nVolume=70\r\n' "$rate" >"$E2E_INI"
+
+# A sound server of our own in a private folder, whoever runs the test (root included); its
+# only sink is a null sink whose monitor is recorded.
+pulse="$E2E_TMP/pulse"
+mkdir -p "$pulse"
+export PULSE_SERVER="unix:$pulse/native"
+HOME="$pulse" XDG_RUNTIME_DIR="$pulse" PULSE_RUNTIME_PATH="$pulse" PULSE_STATE_PATH="$pulse" \
+  pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no --disable-shm=yes \
+  --system=no -L "module-native-protocol-unix socket=$pulse/native auth-anonymous=1" \
+  -L "module-null-sink sink_name=tumbel rate=$rate channels=1" \
+  --log-target="file:$pulse/log" >/dev/null 2>&1 &
+E2E_PIDS+=($!)
+for i in $(seq 1 100); do
+  pactl info >/dev/null 2>&1 && break
+  sleep 0.1
+done
+e2e_check "the test's sound server runs" pactl info
+
+# record_start <file> / record_stop: records the null sink's monitor.
+record_start() {
+  parec --device=tumbel.monitor --format=s16le --rate=$rate --channels=1 --raw >"$1" &
+  recorder=$!
+  sleep 0.5
+}
+record_stop() {
+  kill "$recorder" 2>/dev/null
+  wait "$recorder" 2>/dev/null
+}
+
+# strip <y0> <height>: a checksum of a horizontal strip of the frame window.
+strip() {
+  import -window "$E2E_WIN" -crop "900x$2+0+$1" +repage rgb:- 2>/dev/null | md5sum
+}
+
+type_ru() { setxkbmap ru; sleep 0.2; xdotool type --delay 40 "$1"; setxkbmap us; }
+
+# wait_status <checksum>: waits up to 40 seconds for the status bar to show it again.
+wait_status() {
+  local i
+  for i in $(seq 1 400); do
+    [ "$(strip 570 30)" = "$1" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+if e2e_start_program env PULSE_SERVER="$PULSE_SERVER"; then
+  xdotool windowsize "$E2E_WIN" 900 600
+  sleep 0.5
+  e2e_key ctrl+n
+  type_ru 'ТРЕНИРОВКА'
+  e2e_key Return
+  type_ru "$groups"
+  # Saved, so that closing the program later asks nothing.
+  e2e_key shift+F12
+  sleep 1
+  e2e_key ctrl+a
+  xdotool type --delay 20 "$E2E_TMP/radiogram"
+  e2e_key Return
+  sleep 0.5
+  e2e_key ctrl+Home
+  sleep 0.5
+  status_before=$(strip 570 30)
+  text_before=$(strip 80 60)
+
+  record_start "$E2E_TMP/played.raw"
+  e2e_key F9
+  sleep 1.5
+  status_during=$(strip 570 30)
+  text_during=$(strip 80 60)
+  e2e_screenshot keying
+  e2e_check "the status bar shows the keying" test "$status_during" != "$status_before"
+  e2e_check "the character being keyed is marked" test "$text_during" != "$text_before"
+  e2e_check "keying ends by itself" wait_status "$status_before"
+  sleep 0.5
+  record_stop
+  heard=$("$decode" "$E2E_TMP/played.raw" "$rate")
+  e2e_log "heard: $heard"
+  e2e_check "the recording decodes to the radiogram's groups" test "$heard" = "$groups"
+  e2e_check "after the end no character is marked" test "$(strip 80 60)" = "$text_before"
+
+  record_start "$E2E_TMP/stopped.raw"
+  e2e_key F9
+  sleep 2
+  e2e_key Escape
+  sleep 3
+  record_stop
+  extent=$("$decode" "$E2E_TMP/stopped.raw" "$rate" --extent)
+  e2e_log "sound (first, last, length in seconds): $extent"
+  e2e_check "Esc stops the sound at once" \
+    awk -v e="$extent" 'BEGIN { split(e, x, " "); exit !(x[1] != "silent" && x[3] - x[2] > 2.5) }'
+  e2e_check "after Esc the status bar is as before" test "$(strip 570 30)" = "$status_before"
+
+  e2e_key F9
+  sleep 1
+  e2e_key alt+q
+  e2e_check "closing while keying ends the program cleanly" e2e_wait_exit 10
+fi
+
+# No sound server at all (and none started on demand): a message, then the program goes on.
+client_conf="$E2E_TMP/client.conf"
+echo 'autospawn = no' >"$client_conf"
+if e2e_start_program env PULSE_SERVER="unix:$E2E_TMP/none/native" PULSE_CLIENTCONFIG="$client_conf"; then
+  e2e_key ctrl+n
+  windows_before=$(xdotool search --onlyvisible --name '.' 2>/dev/null | wc -l)
+  e2e_key F9
+  sleep 1
+  e2e_screenshot no-sound-server
+  windows_during=$(xdotool search --onlyvisible --name '.' 2>/dev/null | wc -l)
+  e2e_check "without a sound server a message box appears" test "$windows_during" -gt "$windows_before"
+  e2e_key Return
+  sleep 0.5
+  e2e_check "the message closes" test "$(xdotool search --onlyvisible --name '.' 2>/dev/null | wc -l)" -eq "$windows_before"
+  e2e_key alt+q
+  e2e_check "the program without a sound server ends cleanly" e2e_wait_exit 10
+fi
+e2e_finish
