@@ -9,7 +9,8 @@
 
 namespace {
 
-constexpr int BufferMilliseconds = 200;
+// Enough to ride out a busy interface thread; Stop drops what is buffered, so it stays prompt.
+constexpr int BufferMilliseconds = 400;
 constexpr int FollowMilliseconds = 20;
 // Silence before the first mark: an output that has just started may lose its first moments.
 constexpr int LeadInMilliseconds = 150;
@@ -18,11 +19,16 @@ constexpr int LeadInMilliseconds = 150;
 
 TKeyerDevice::TKeyerDevice(std::unique_ptr<TKeyer> Keyer, QObject* Parent)
     : QIODevice(Parent), FKeyer(std::move(Keyer)),
-      FLeadIn(static_cast<size_t>(FKeyer->SampleRate() * LeadInMilliseconds / 1000)) {}
+      FLeadIn(static_cast<size_t>(FKeyer->SampleRate() * LeadInMilliseconds / 1000)),
+      FTail(static_cast<size_t>(FKeyer->SampleRate() * (BufferMilliseconds + 100) / 1000)) {}
 
 qint64 TKeyerDevice::bytesAvailable() const {
   // The keyer renders on demand: as much as the output wants, until the text ends.
-  return (FKeyer->AtEnd() ? 0 : 1 << 20) + QIODevice::bytesAvailable();
+  return (AtEnd() ? 0 : 1 << 20) + QIODevice::bytesAvailable();
+}
+
+bool TKeyerDevice::AtEnd() const {
+  return FKeyer->AtEnd() && FTail == 0;
 }
 
 qint64 TKeyerDevice::readData(char* Data, qint64 MaxSize) {
@@ -32,7 +38,14 @@ qint64 TKeyerDevice::readData(char* Data, qint64 MaxSize) {
   std::fill(out, out + silence, int16_t{0});
   FLeadIn -= silence;
   samples -= silence;
-  return static_cast<qint64>((silence + FKeyer->Render(out + silence, samples)) * 2);
+  size_t done = silence + FKeyer->Render(out + silence, samples);
+  if (FKeyer->AtEnd()) {
+    const size_t tail = std::min(FTail, static_cast<size_t>(MaxSize / 2) - done);
+    std::fill(out + done, out + done + tail, int16_t{0});
+    FTail -= tail;
+    done += tail;
+  }
+  return static_cast<qint64>(done * 2);
 }
 
 TMorsePlayer::TMorsePlayer(QObject* Parent) : QObject(Parent) {}
@@ -103,7 +116,9 @@ bool TMorsePlayer::Start(std::shared_ptr<const TRadiogramLines> Lines, const TKe
 void TMorsePlayer::FollowOutput() {
   if (!FSink)
     return;
-  const int64_t heard = FSink->processedUSecs() * FSampleRate / 1000000;
+  // What the output took less what still waits in its buffer.
+  const int64_t queued = std::max<qsizetype>(0, FSink->bufferSize() - FSink->bytesFree()) / 2;
+  const int64_t heard = FSink->processedUSecs() * FSampleRate / 1000000 - queued;
   bool changed = false;
   while (!FAhead.empty() && FAhead.front().Sample <= heard) {
     const TCharacterStart& start = FAhead.front();

@@ -21,7 +21,8 @@ public:
   explicit TKeyerDevice(std::unique_ptr<TKeyer> Keyer, QObject* Parent = nullptr);
   bool isSequential() const override { return true; }
   qint64 bytesAvailable() const override;
-  bool AtEnd() const { return FKeyer->AtEnd(); }
+  // The keying and the silence after it are over.
+  bool AtEnd() const;
   TKeyer& Keyer() { return *FKeyer; }
 
 protected:
@@ -31,6 +32,8 @@ protected:
 private:
   std::unique_ptr<TKeyer> FKeyer;
   size_t FLeadIn; // samples of silence still to come before the keying
+  // Silence after it, so that stopping at the end drops nothing but silence from the buffer.
+  size_t FTail;
 };
 
 // What is being keyed now.

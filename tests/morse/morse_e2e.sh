@@ -40,12 +40,25 @@ record_stop() {
   wait "$recorder" 2>/dev/null
 }
 
-# strip <y0> <height>: a checksum of a horizontal strip of the frame window.
+# strip <y0> <height>: a checksum of a horizontal strip of the frame window, right of where the
+# caret blinks at the start of a line.
 strip() {
-  import -window "$E2E_WIN" -crop "900x$2+0+$1" +repage rgb:- 2>/dev/null | md5sum
+  import -window "$E2E_WIN" -crop "860x$2+30+$1" +repage rgb:- 2>/dev/null | md5sum
 }
 
 type_ru() { setxkbmap ru; sleep 0.2; xdotool type --delay 40 "$1"; setxkbmap us; }
+
+visible_windows() { xdotool search --onlyvisible --name '.' 2>/dev/null | wc -l; }
+
+# wait_windows <count>: waits up to 15 seconds for that many visible windows.
+wait_windows() {
+  local i
+  for i in $(seq 1 150); do
+    [ "$(visible_windows)" -eq "$1" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
 
 # wait_status <checksum>: waits up to 40 seconds for the status bar to show it again.
 wait_status() {
@@ -65,12 +78,15 @@ if e2e_start_program env PULSE_SERVER="$PULSE_SERVER"; then
   e2e_key Return
   type_ru "$groups"
   # Saved, so that closing the program later asks nothing.
+  windows=$(visible_windows)
   e2e_key shift+F12
-  sleep 1
+  wait_windows "$((windows + 1))"
   e2e_key ctrl+a
   xdotool type --delay 20 "$E2E_TMP/radiogram"
   e2e_key Return
-  sleep 0.5
+  e2e_check "the radiogram is saved" wait_windows "$windows"
+  printf 'ТРЕНИРОВКА\r\n%s\r\n' "$groups" | iconv -f UTF-8 -t CP866 >"$E2E_TMP/expected.txt"
+  e2e_check "the radiogram holds what was typed" cmp "$E2E_TMP/radiogram.txt" "$E2E_TMP/expected.txt"
   e2e_key ctrl+Home
   sleep 0.5
   status_before=$(strip 570 30)
@@ -78,7 +94,8 @@ if e2e_start_program env PULSE_SERVER="$PULSE_SERVER"; then
 
   record_start "$E2E_TMP/played.raw"
   e2e_key F9
-  sleep 1.5
+  # The sound server may take a second to start the stream; the mark follows what is heard.
+  sleep 3
   status_during=$(strip 570 30)
   text_during=$(strip 80 60)
   e2e_screenshot keying
@@ -115,15 +132,12 @@ client_conf="$E2E_TMP/client.conf"
 echo 'autospawn = no' >"$client_conf"
 if e2e_start_program env PULSE_SERVER="unix:$E2E_TMP/none/native" PULSE_CLIENTCONFIG="$client_conf"; then
   e2e_key ctrl+n
-  windows_before=$(xdotool search --onlyvisible --name '.' 2>/dev/null | wc -l)
+  windows=$(visible_windows)
   e2e_key F9
-  sleep 1
+  e2e_check "without a sound server a message box appears" wait_windows "$((windows + 1))"
   e2e_screenshot no-sound-server
-  windows_during=$(xdotool search --onlyvisible --name '.' 2>/dev/null | wc -l)
-  e2e_check "without a sound server a message box appears" test "$windows_during" -gt "$windows_before"
   e2e_key Return
-  sleep 0.5
-  e2e_check "the message closes" test "$(xdotool search --onlyvisible --name '.' 2>/dev/null | wc -l)" -eq "$windows_before"
+  e2e_check "the message closes" wait_windows "$windows"
   e2e_key alt+q
   e2e_check "the program without a sound server ends cleanly" e2e_wait_exit 10
 fi
