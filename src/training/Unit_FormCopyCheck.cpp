@@ -221,20 +221,30 @@ void TFormCopyCheck::StartCheck(TFormChild* Received) {
     ButtonCheckClick();
 }
 
-// The open radiograms besides the received one; the one chosen last stays chosen while open.
+// The open radiograms besides the received one, then the files read before; the one chosen
+// last stays chosen while it is there.
 void TFormCopyCheck::FillSentChoice() {
   const int current = ComboBoxSent->currentIndex();
-  const QPointer<TFormChild> chosen = current >= 0 && current < static_cast<int>(FSources.size())
-                                          ? FSources[current].Window
-                                          : nullptr;
+  const bool hadChoice = current >= 0 && current < static_cast<int>(FSources.size());
+  const TSentSource chosen = hadChoice ? FSources[current] : TSentSource{};
+  std::vector<TSentSource> files;
+  for (TSentSource& source : FSources)
+    if (source.IsFile)
+      files.push_back(std::move(source));
   FSources.clear();
   ComboBoxSent->clear();
   for (TFormChild* child : FrameChildren ? FrameChildren() : std::vector<TFormChild*>{})
     if (child != FReceived)
-      AddSentSource({child, QStringToAnsi(child->windowTitle()), {}});
-  for (size_t k = 0; k < FSources.size(); ++k)
-    if (chosen && FSources[k].Window == chosen)
+      AddSentSource({child, QStringToAnsi(child->windowTitle()), {}, false});
+  for (TSentSource& file : files)
+    AddSentSource(std::move(file));
+  for (size_t k = 0; k < FSources.size(); ++k) {
+    const TSentSource& source = FSources[k];
+    const bool same = chosen.IsFile ? source.IsFile && source.Name == chosen.Name
+                                    : chosen.Window && source.Window == chosen.Window;
+    if (hadChoice && same)
       ComboBoxSent->setCurrentIndex(static_cast<int>(k));
+  }
 }
 
 void TFormCopyCheck::AddSentSource(TSentSource Source) {
@@ -243,7 +253,7 @@ void TFormCopyCheck::AddSentSource(TSentSource Source) {
 }
 
 std::vector<std::string> TFormCopyCheck::SentLines(const TSentSource& Source) const {
-  return Source.Window ? MemoLines(Source.Window) : Source.Lines;
+  return Source.IsFile ? Source.Lines : MemoLines(Source.Window);
 }
 
 void TFormCopyCheck::ButtonCheckClick() {
@@ -251,6 +261,8 @@ void TFormCopyCheck::ButtonCheckClick() {
   if (!FReceived || index < 0 || index >= static_cast<int>(FSources.size()))
     return;
   const TSentSource& sent = FSources[index];
+  if (!sent.IsFile && !sent.Window) // closed since it was offered
+    return;
   TCheckOptions options;
   options.HardSignAsSoft = CheckBoxHardSign->isChecked();
   FResult = CheckCopy(SentLines(sent), MemoLines(FReceived), options);
@@ -304,7 +316,7 @@ void TFormCopyCheck::ButtonFileClick() {
         if (!ModalUI().OpenFileDialog(this, options, path))
           return;
         std::vector<std::string> lines = ReadRadiogramLines(path);
-        AddSentSource({nullptr, ExtractFileName(path), std::move(lines)});
+        AddSentSource({nullptr, ExtractFileName(path), std::move(lines), true});
         ComboBoxSent->setCurrentIndex(ComboBoxSent->count() - 1);
         EnableReportButtons();
         ButtonCheckClick();

@@ -79,6 +79,7 @@ private:
     QPointer<TFormChild> Window;
     std::string Name; // ANSI: the window's caption or the file's name
     std::vector<std::string> Lines;
+    bool IsFile = false;
   };
   void CreateComponents();
   void FillSentChoice();
