@@ -13,9 +13,8 @@ std::vector<std::string> ReadRadiogramLines(const std::string& Path) {
   const QByteArray bytes = file.readAll();
   if (file.error() != QFileDevice::NoError)
     throw EFOpenError(Path);
-  const qsizetype nul = bytes.indexOf('\0');
   TStringList lines;
-  lines.SetText(std::string(bytes.constData(), static_cast<size_t>(nul < 0 ? bytes.size() : nul)));
+  lines.SetText(std::string(bytes.constData(), static_cast<size_t>(bytes.size())));
   std::vector<std::string> result;
   for (int k = 0; k < lines.Count(); ++k)
     result.push_back(lines[k]);

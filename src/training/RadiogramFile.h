@@ -1,6 +1,6 @@
 #pragma once
 // A radiogram file read as text lines without a window, by the rules of the document window: the
-// bytes unchanged, lines broken at CR LF, CR or LF, a NUL ending the text.
+// bytes unchanged (a NUL among them), lines broken at CR LF, CR or LF.
 #include <string>
 #include <vector>
 

@@ -45,8 +45,10 @@ TEST(CopyReport, PercentWithOneDecimal) {
 TEST(RadiogramFile, LinesByTheDocumentRulesAndTheErrorOfAMissingFile) {
   QTemporaryDir dir;
   const std::string path = dir.filePath("r.txt").toStdString();
-  std::ofstream(path, std::ios::binary) << std::string("head\r\n12345\r67890\nend\0tail", 25);
-  EXPECT_EQ(ReadRadiogramLines(path), (std::vector<std::string>{"head", "12345", "67890", "end"}));
+  const char bytes[] = "head\r\n12345\r67890\nend\0tail";
+  std::ofstream(path, std::ios::binary) << std::string(bytes, sizeof bytes - 1);
+  EXPECT_EQ(ReadRadiogramLines(path),
+            (std::vector<std::string>{"head", "12345", "67890", std::string("end\0tail", 8)}));
   EXPECT_THROW(ReadRadiogramLines(path + ".none"), EFOpenError);
 }
 
