@@ -79,6 +79,8 @@ void ResetPeak() {
 // text's editors are in memory at a time.
 class TEditors {
 public:
+  // The editors go before the application does.
+  void Clear() { FEditors.clear(); }
   TBenchEditor& Get(TEditorKind Kind, size_t Text) {
     if (Text != FText) {
       FEditors.clear();
@@ -370,6 +372,7 @@ int main(int argc, char** argv) {
     return 1;
   RegisterAll();
   benchmark::RunSpecifiedBenchmarks();
+  Editors().Clear();
   benchmark::Shutdown();
   return 0;
 }

@@ -197,16 +197,8 @@ void TColorMemo::SaveModifyState() {
       FModifyState.Formatter = std::move(copy);
     }
   }
-  std::vector<std::string>& text = FModifyState.Text;
   if (FModifyState.TextChangeCount != FLines->ChangeCount()) {
-    int head = 0;
-    int tail = 0;
-    UnchangedLines(FModifyState.TextChangeCount, static_cast<int>(text.size()), head, tail);
-    std::vector<std::string> middle;
-    middle.reserve(static_cast<size_t>(FLines->Count() - tail - head));
-    for (int i = head; i < FLines->Count() - tail; ++i)
-      middle.push_back(FLines->Get(i));
-    ReplaceMiddle(text, head, tail, std::move(middle));
+    FModifyState.Text = CurrentLines();
     FModifyState.TextChangeCount = FLines->ChangeCount();
   }
   FModifyState.Scroll = FScroll;
@@ -216,69 +208,27 @@ void TColorMemo::SaveModifyState() {
   FModifyState.SelEndCol = FSelEndCol;
 }
 
-namespace {
-
-// Whether two runs of lines make the same text, every line followed by CR LF. Lines may hold a
-// CR or an LF, so lines that differ can still make one text.
-template <class TOld, class TNew>
-bool SameText(int OldFirst, int OldLast, const TOld& Old, int NewFirst, int NewLast,
-              const TNew& New) {
-  if (OldLast - OldFirst == NewLast - NewFirst) {
-    bool equal = true;
-    for (int i = 0; equal && OldFirst + i < OldLast; ++i)
-      equal = Old(OldFirst + i) == New(NewFirst + i);
-    if (equal)
-      return true;
+TLineRope TColorMemo::CurrentLines() const {
+  TLineRope lines = FModifyState.Text;
+  if (FModifyState.TextChangeCount != FLines->ChangeCount()) {
+    int head = 0;
+    int tail = 0;
+    UnchangedLines(FModifyState.TextChangeCount, lines.Count(), head, tail);
+    lines.ReplaceMiddle(head, tail, *FLines);
   }
-  // Both texts as one stream of characters each, compared as they go.
-  static const std::string Break = "\r\n";
-  struct TCursor {
-    int Line;
-    size_t Pos = 0;
-    bool InBreak = false;
-  };
-  TCursor a{OldFirst};
-  TCursor b{NewFirst};
-  const auto next = [](TCursor& c, int Last, const auto& Lines, char& Ch) {
-    while (c.Line < Last) {
-      const std::string& s = c.InBreak ? Break : Lines(c.Line);
-      if (c.Pos < s.size()) {
-        Ch = s[c.Pos++];
-        return true;
-      }
-      c.Pos = 0;
-      if (c.InBreak)
-        ++c.Line;
-      c.InBreak = !c.InBreak;
-    }
-    return false;
-  };
-  while (true) {
-    char x = 0;
-    char y = 0;
-    const bool more = next(a, OldLast, Old, x);
-    if (more != next(b, NewLast, New, y))
-      return false;
-    if (!more)
-      return true;
-    if (x != y)
-      return false;
-  }
+  return lines;
 }
-
-} // namespace
 
 bool TColorMemo::TextChanged() const {
   if (FModifyState.TextChangeCount == FLines->ChangeCount())
     return false;
-  const std::vector<std::string>& text = FModifyState.Text;
+  const TLineRope& text = FModifyState.Text;
   int head = 0;
   int tail = 0;
-  UnchangedLines(FModifyState.TextChangeCount, static_cast<int>(text.size()), head, tail);
-  const auto old = [&text](int I) -> const std::string& { return text[static_cast<size_t>(I)]; };
+  UnchangedLines(FModifyState.TextChangeCount, text.Count(), head, tail);
+  const auto old = [&text](int I) -> const std::string& { return text.Get(I); };
   const auto now = [this](int I) -> const std::string& { return FLines->Get(I); };
-  return !SameText(head, static_cast<int>(text.size()) - tail, old, head, FLines->Count() - tail,
-                   now);
+  return !SameLinesText(head, text.Count() - tail, old, head, FLines->Count() - tail, now);
 }
 
 void TColorMemo::Change() {

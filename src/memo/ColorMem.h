@@ -4,6 +4,7 @@
 #include "Canvas.h"
 #include "Caret.h"
 #include "Format.h"
+#include "LineRope.h"
 #include "SymColor.h"
 
 #include "Color.h"
@@ -85,14 +86,33 @@ struct TModifyState {
   TMemoScroll Scroll;
   // The text line by line, and the change count of the lines when it was taken: a paint that
   // follows no change of the lines compares nothing.
-  std::vector<std::string> Text;
+  TLineRope Text;
   uint64_t TextChangeCount = 0;
 };
 
+// The undo snapshot as the owner may read it.
 struct TUndoRecord {
   bool Valid = false;
   int Kind = 0;
   std::string Text;
+  int CaretRow = 0;
+  int CaretCol = 1;
+  int CaretX = 2;
+  int CaretY = 2;
+  int SelStartRow = -1;
+  int SelStartCol = -1;
+  int SelEndRow = -1;
+  int SelEndCol = -1;
+  TMemoScroll Scroll;
+};
+
+// The undo snapshot: its text is held as lines that it shares with the other copies of the text,
+// with the change count of the lines when they were these.
+struct TUndoSnapshot {
+  bool Valid = false;
+  int Kind = 0;
+  TLineRope Lines;
+  uint64_t ChangeCount = 0;
   int CaretRow = 0;
   int CaretCol = 1;
   int CaretX = 2;
@@ -242,7 +262,7 @@ public:
   TMemoState State() const { return FState; }
   const TFormatter* Formatter() const { return FFormatter.get(); }
   const TMemoScroll& Scroll() const { return FScroll; }
-  const TUndoRecord& UndoRecord() const { return FUndo; }
+  TUndoRecord UndoRecord() const;
   int CaretRow() const { return FCaretRow; }
   int CaretCol() const { return FCaretCol; }
   TPoint CaretPixel() const { return TPoint{FCaretX, FCaretY}; }
@@ -429,7 +449,7 @@ protected:
   TRect FPaintRect;
   bool FPaintFromTop = false;
   bool FPaintToBottom = false;
-  TUndoRecord FUndo;
+  TUndoSnapshot FUndo;
   std::unique_ptr<TStrings> FLines;
   TBorderStyle FBorderStyle = bsSingle;
   TScrollStyle FScrollBars = ssNone;
@@ -456,9 +476,11 @@ private:
   // Widths of the logical lines, brought up to date for the lines changed since last time.
   const std::vector<int>& LineWidths();
   void FollowWidestLine(bool Incremental, int Head, int Tail, int OldCount);
-  // Makes the lines those of Text, a text that Lines.Text gave, changing only the lines that
-  // differ.
-  void RestoreChangedLines(const std::string& Text);
+  // The lines as they are now, sharing what they can with the painted text.
+  TLineRope CurrentLines() const;
+  // Makes the lines those of Saved, which were the lines at change count Since, changing only the
+  // lines that differ.
+  void RestoreChangedLines(const TLineRope& Saved, uint64_t Since);
   // Range and page set at once; an empty range hides the bar.
   void SetBarRangePage(Qt::Orientation Orientation, int Min, int Max, int Page);
   void SetBarRange(Qt::Orientation Orientation, int Min, int Max);

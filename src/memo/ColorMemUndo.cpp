@@ -7,10 +7,18 @@ void TColorMemo::SaveUndo(int Kind) {
   // A run of edits of one kind keeps its first snapshot; the text is taken only when needed.
   if (Kind != ukUndo && Kind == FUndo.Kind)
     return;
-  std::string text = FLines->GetText();
-  if (text == FUndo.Text)
-    return;
-  FUndo.Text = std::move(text);
+  TLineRope lines;
+  if (FFastPaths) {
+    lines = CurrentLines();
+    if (lines.SameText(FUndo.Lines))
+      return;
+  } else {
+    if (FLines->GetText() == FUndo.Lines.Text())
+      return;
+    lines.Assign(*FLines);
+  }
+  FUndo.Lines = std::move(lines);
+  FUndo.ChangeCount = FLines->ChangeCount();
   FUndo.CaretRow = FCaretRow;
   FUndo.CaretCol = FCaretCol;
   FUndo.CaretX = FCaretX;
@@ -24,6 +32,23 @@ void TColorMemo::SaveUndo(int Kind) {
   FUndo.Valid = true;
 }
 
+TUndoRecord TColorMemo::UndoRecord() const {
+  TUndoRecord record;
+  record.Valid = FUndo.Valid;
+  record.Kind = FUndo.Kind;
+  record.Text = FUndo.Lines.Text();
+  record.CaretRow = FUndo.CaretRow;
+  record.CaretCol = FUndo.CaretCol;
+  record.CaretX = FUndo.CaretX;
+  record.CaretY = FUndo.CaretY;
+  record.SelStartRow = FUndo.SelStartRow;
+  record.SelStartCol = FUndo.SelStartCol;
+  record.SelEndRow = FUndo.SelEndRow;
+  record.SelEndCol = FUndo.SelEndCol;
+  record.Scroll = FUndo.Scroll;
+  return record;
+}
+
 void TColorMemo::ClearUndo() {
   FUndo.Valid = false;
   FUndo.Kind = 0;
@@ -33,16 +58,17 @@ void TColorMemo::ClearUndo() {
 void TColorMemo::Undo() {
   if (!FUndo.Valid)
     return;
-  const TUndoRecord saved = FUndo;
+  const TUndoSnapshot saved = FUndo;
   SaveUndo(ukUndo);
   BeginUpdate();
   TryFinally(
       [&] {
         Include(msInternalChange);
-        if (FFastPaths)
-          RestoreChangedLines(saved.Text);
+        // A line that holds CR LF becomes two lines when the text is split again.
+        if (FFastPaths && !saved.Lines.HoldsLineBreak())
+          RestoreChangedLines(saved.Lines, saved.ChangeCount);
         else
-          RestoreLines(saved.Text);
+          RestoreLines(saved.Lines.Text());
         Exclude(msInternalChange);
         FCaretRow = saved.CaretRow;
         FCaretCol = saved.CaretCol;
@@ -88,57 +114,31 @@ void TColorMemo::RestoreLines(const std::string& Text) {
   FLines->Assign(lines);
 }
 
-namespace {
-
-const std::string LineBreak = "\r\n";
-
-// Whether line S followed by its line break is the piece of Text that starts at At. Every CR LF of
-// a text ends a line of it, so a line that holds one is never a piece of its own.
-bool PieceAt(const std::string& Text, size_t At, const std::string& S) {
-  return At + S.size() + 2 <= Text.size() && Text.compare(At, S.size(), S) == 0 &&
-         Text.compare(At + S.size(), 2, LineBreak) == 0 && S.find(LineBreak) == std::string::npos;
-}
-
-} // namespace
-
-// The same lines as RestoreLines gives, for a text every line of which ends with CR LF: the lines
-// at both ends that the text has as they are stay, the others are replaced in one change each.
-void TColorMemo::RestoreChangedLines(const std::string& Text) {
+// The lines that the changes since then left alone are the saved ones; of the others, those at
+// both ends that are still the same stay as well.
+void TColorMemo::RestoreChangedLines(const TLineRope& Saved, uint64_t Since) {
   const int count = FLines->Count();
+  const int savedCount = Saved.Count();
   int head = 0;
-  size_t front = 0;
-  while (head < count && PieceAt(Text, front, FLines->Get(head))) {
-    front += FLines->Get(head).size() + 2;
-    ++head;
-  }
   int tail = 0;
-  size_t back = Text.size();
-  while (tail < count - head) {
-    const std::string& s = FLines->Get(count - 1 - tail);
-    if (back < front + s.size() + 2)
-      break;
-    const size_t at = back - s.size() - 2;
-    // The piece must start where a line does.
-    if (!PieceAt(Text, at, s) ||
-        (at != front && (at < front + 2 || Text.compare(at - 2, 2, LineBreak) != 0)))
-      break;
-    back -= s.size() + 2;
+  UnchangedLines(Since, savedCount, head, tail);
+  while (head < std::min(count, savedCount) - tail && FLines->Get(head) == Saved.Get(head))
+    ++head;
+  while (tail < std::min(count, savedCount) - head &&
+         FLines->Get(count - 1 - tail) == Saved.Get(savedCount - 1 - tail))
     ++tail;
-  }
-  std::vector<std::string> middle;
-  for (size_t at = front; at < back;) {
-    const size_t end = Text.find(LineBreak, at);
-    middle.push_back(Text.substr(at, end - at));
-    at = end + 2;
-  }
   const int old = count - head - tail;
-  const int common = std::min(old, static_cast<int>(middle.size()));
-  for (int i = 0; i < common; ++i)
-    if (FLines->Get(head + i) != middle[static_cast<size_t>(i)])
-      FLines->Put(head + i, middle[static_cast<size_t>(i)]);
-  if (old > common)
+  const int now = savedCount - head - tail;
+  const int common = std::min(old, now);
+  for (int i = head; i < head + common; ++i)
+    if (FLines->Get(i) != Saved.Get(i))
+      FLines->Put(i, Saved.Get(i));
+  if (old > common) {
     FLines->DeleteRange(head + common, old - common);
-  else
-    FLines->InsertRange(head + common,
-                        std::vector<std::string>(middle.begin() + common, middle.end()));
+  } else if (now > common) {
+    std::vector<std::string> lines;
+    for (int i = head + common; i < head + now; ++i)
+      lines.push_back(Saved.Get(i));
+    FLines->InsertRange(head + common, lines);
+  }
 }

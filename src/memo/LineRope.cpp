@@ -1,0 +1,121 @@
+#include "LineRope.h"
+
+#include <algorithm>
+
+namespace {
+
+// Small enough to copy at every keystroke, large enough that a copy of the whole text is short.
+constexpr size_t BlockLines = 512;
+
+const std::string LineBreak = "\r\n";
+
+} // namespace
+
+int TLineRope::BlockOf(int Index) const {
+  return static_cast<int>(std::upper_bound(FStarts.begin(), FStarts.end() - 1, Index) -
+                          FStarts.begin()) -
+         1;
+}
+
+const std::string& TLineRope::Get(int Index) const {
+  const int b = BlockOf(Index);
+  return FBlocks[static_cast<size_t>(b)]->Lines[static_cast<size_t>(Index - FStarts[b])];
+}
+
+void TLineRope::AddBlocks(std::vector<TBlockPtr>& Blocks, std::vector<std::string>&& Lines) {
+  for (size_t first = 0; first < Lines.size(); first += BlockLines) {
+    auto block = std::make_shared<TBlock>();
+    const size_t last = std::min(Lines.size(), first + BlockLines);
+    block->Lines.assign(std::make_move_iterator(Lines.begin() + static_cast<std::ptrdiff_t>(first)),
+                        std::make_move_iterator(Lines.begin() + static_cast<std::ptrdiff_t>(last)));
+    block->HoldsLineBreak =
+        std::any_of(block->Lines.begin(), block->Lines.end(),
+                    [](const std::string& S) { return S.find(LineBreak) != std::string::npos; });
+    Blocks.push_back(std::move(block));
+  }
+}
+
+void TLineRope::Restart() {
+  FStarts.assign(1, 0);
+  for (const TBlockPtr& block : FBlocks)
+    FStarts.push_back(FStarts.back() + static_cast<int>(block->Lines.size()));
+}
+
+void TLineRope::Assign(const TStrings& Lines) {
+  std::vector<std::string> lines;
+  lines.reserve(static_cast<size_t>(Lines.Count()));
+  for (int i = 0; i < Lines.Count(); ++i)
+    lines.push_back(Lines.Get(i));
+  FBlocks.clear();
+  AddBlocks(FBlocks, std::move(lines));
+  Restart();
+}
+
+// The blocks that hold the replaced lines, or that the new lines go between, are made anew with
+// their other lines; the blocks before and after are kept.
+void TLineRope::ReplaceMiddle(int Head, int Tail, const TStrings& Lines) {
+  const int count = Count();
+  const int end = count - Tail;
+  int first = 0;
+  int last = -1;
+  if (count > 0) {
+    first = BlockOf(std::min(Head, count - 1));
+    last = end > Head ? BlockOf(end - 1) : first;
+  }
+  std::vector<std::string> lines;
+  const int blocksStart = count > 0 ? FStarts[first] : 0;
+  const int blocksEnd = count > 0 ? FStarts[last + 1] : 0;
+  lines.reserve(static_cast<size_t>(blocksEnd - blocksStart + Lines.Count() - Head - Tail));
+  for (int i = blocksStart; i < Head; ++i)
+    lines.push_back(Get(i));
+  for (int i = Head; i < Lines.Count() - Tail; ++i)
+    lines.push_back(Lines.Get(i));
+  for (int i = end; i < blocksEnd; ++i)
+    lines.push_back(Get(i));
+  std::vector<TBlockPtr> blocks(FBlocks.begin(), FBlocks.begin() + first);
+  AddBlocks(blocks, std::move(lines));
+  if (count > 0)
+    blocks.insert(blocks.end(), FBlocks.begin() + last + 1, FBlocks.end());
+  FBlocks = std::move(blocks);
+  Restart();
+}
+
+std::string TLineRope::Text() const {
+  size_t size = 0;
+  for (const TBlockPtr& block : FBlocks)
+    for (const std::string& s : block->Lines)
+      size += s.size() + 2;
+  std::string text;
+  text.reserve(size);
+  for (const TBlockPtr& block : FBlocks)
+    for (const std::string& s : block->Lines) {
+      text += s;
+      text += LineBreak;
+    }
+  return text;
+}
+
+// Blocks both share hold the same lines: only the lines between the shared blocks at the start
+// and those at the end are compared.
+bool TLineRope::SameText(const TLineRope& Other) const {
+  size_t front = 0;
+  while (front < FBlocks.size() && front < Other.FBlocks.size() &&
+         FBlocks[front] == Other.FBlocks[front])
+    ++front;
+  size_t back = 0;
+  while (back < FBlocks.size() - front && back < Other.FBlocks.size() - front &&
+         FBlocks[FBlocks.size() - 1 - back] == Other.FBlocks[Other.FBlocks.size() - 1 - back])
+    ++back;
+  const int first = FStarts[front];
+  const int last = FStarts[FBlocks.size() - back];
+  const int otherFirst = Other.FStarts[front];
+  const int otherLast = Other.FStarts[Other.FBlocks.size() - back];
+  const auto mine = [this](int I) -> const std::string& { return Get(I); };
+  const auto theirs = [&Other](int I) -> const std::string& { return Other.Get(I); };
+  return SameLinesText(first, last, mine, otherFirst, otherLast, theirs);
+}
+
+bool TLineRope::HoldsLineBreak() const {
+  return std::any_of(FBlocks.begin(), FBlocks.end(),
+                     [](const TBlockPtr& Block) { return Block->HoldsLineBreak; });
+}

@@ -1,0 +1,89 @@
+#pragma once
+// An unchangeable copy of a list of lines, kept in blocks that copies share: a copy costs a
+// pointer per block, and replacing some lines copies only the blocks that hold them.
+#include "Strings.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class TLineRope {
+public:
+  TLineRope() : FStarts(1, 0) {}
+  int Count() const { return FStarts.empty() ? 0 : FStarts.back(); }
+  const std::string& Get(int Index) const;
+
+  void Assign(const TStrings& Lines);
+  // Lines Head .. Count - Tail - 1 replaced by those of Lines between its first Head and its last
+  // Tail lines.
+  void ReplaceMiddle(int Head, int Tail, const TStrings& Lines);
+  // Every line followed by CR LF.
+  std::string Text() const;
+  // Whether both make the same text, every line followed by CR LF.
+  bool SameText(const TLineRope& Other) const;
+  // Whether a line holds CR LF, which splits it in two when the text is split again.
+  bool HoldsLineBreak() const;
+
+private:
+  struct TBlock {
+    std::vector<std::string> Lines;
+    bool HoldsLineBreak = false;
+  };
+  using TBlockPtr = std::shared_ptr<const TBlock>;
+  // Blocks of Lines added at the end of Blocks.
+  static void AddBlocks(std::vector<TBlockPtr>& Blocks, std::vector<std::string>&& Lines);
+  int BlockOf(int Index) const;
+  void Restart();
+
+  std::vector<TBlockPtr> FBlocks;
+  // The index of the first line of every block, then the number of lines.
+  std::vector<int> FStarts;
+};
+
+// Whether two runs of lines make the same text, every line followed by CR LF. Lines may hold a
+// CR or an LF, so lines that differ can still make one text.
+template <class TOld, class TNew>
+bool SameLinesText(int OldFirst, int OldLast, const TOld& Old, int NewFirst, int NewLast,
+                   const TNew& New) {
+  if (OldLast - OldFirst == NewLast - NewFirst) {
+    bool equal = true;
+    for (int i = 0; equal && OldFirst + i < OldLast; ++i)
+      equal = Old(OldFirst + i) == New(NewFirst + i);
+    if (equal)
+      return true;
+  }
+  // Both texts as one stream of characters each, compared as they go.
+  static const std::string Break = "\r\n";
+  struct TCursor {
+    int Line;
+    size_t Pos = 0;
+    bool InBreak = false;
+  };
+  TCursor a{OldFirst};
+  TCursor b{NewFirst};
+  const auto next = [](TCursor& c, int Last, const auto& Lines, char& Ch) {
+    while (c.Line < Last) {
+      const std::string& s = c.InBreak ? Break : Lines(c.Line);
+      if (c.Pos < s.size()) {
+        Ch = s[c.Pos++];
+        return true;
+      }
+      c.Pos = 0;
+      if (c.InBreak)
+        ++c.Line;
+      c.InBreak = !c.InBreak;
+    }
+    return false;
+  };
+  while (true) {
+    char x = 0;
+    char y = 0;
+    const bool more = next(a, OldLast, Old, x);
+    if (more != next(b, NewLast, New, y))
+      return false;
+    if (!more)
+      return true;
+    if (x != y)
+      return false;
+  }
+}
