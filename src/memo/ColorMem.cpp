@@ -286,7 +286,7 @@ std::unique_ptr<TFormatter> TColorMemo::NewFormatter() {
 std::string TColorMemo::GetRowText(int Row) const {
   if (!FFormatter || Row < 0 || Row >= FFormatter->Count())
     return std::string();
-  return FFormatter->GetLine(Row).Text;
+  return FFormatter->RowText(Row);
 }
 
 void TColorMemo::RepaintNow() {

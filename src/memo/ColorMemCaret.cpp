@@ -6,9 +6,9 @@
 void TColorMemo::RowColToLineChar(int Row, int Col, int& Line, int& Pos) const {
   if (Row < 0 || Col < 0 || !FFormatter || Row >= FFormatter->Count())
     return;
-  const TFormatLine& r = FFormatter->GetLine(Row);
-  Line = r.LineIndex;
-  Pos = r.StartPos > 0 ? r.StartPos - 1 + Col : 1;
+  Line = FFormatter->RowLine(Row);
+  const int start = FFormatter->RowStart(Row);
+  Pos = start > 0 ? start - 1 + Col : 1;
 }
 
 // The last matching row wins: a position on the seam of a wrapped line belongs to the later row.
@@ -16,12 +16,12 @@ void TColorMemo::LineCharToRowCol(int Line, int Pos, int& Row, int& Col) const {
   if (Line < 0 || Pos < 0 || !FFormatter || Line >= FLines->Count())
     return;
   for (int i = FFormatter->FirstRowOf(Line); i < FFormatter->Count(); ++i) {
-    const TFormatLine& r = FFormatter->GetLine(i);
-    if (r.LineIndex != Line)
+    if (FFormatter->RowLine(i) != Line)
       break;
-    if (r.StartPos <= Pos && Pos <= r.EndPos + 1) {
+    const int start = FFormatter->RowStart(i);
+    if (start <= Pos && Pos <= FFormatter->RowEnd(i) + 1) {
       Row = i;
-      Col = r.StartPos > 0 ? Pos - r.StartPos + 1 : 1;
+      Col = start > 0 ? Pos - start + 1 : 1;
     }
   }
 }

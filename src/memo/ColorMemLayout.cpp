@@ -39,7 +39,9 @@ void TColorMemo::FormatLines() {
   int last = -1;
   int firstMoved = 0;
   int lastMoved = -1;
-  for (int r = 0; r < FFormatter->Count(); ++r) {
+  if (FFastPaths)
+    FFormatter->CompareWith(*old, first, last, firstMoved, lastMoved);
+  for (int r = 0; !FFastPaths && r < FFormatter->Count(); ++r) {
     const bool sameText = r < old->Count() && FFormatter->SameText(r, *old, r);
     if (sameText) {
       if (last == -1)
@@ -58,7 +60,7 @@ void TColorMemo::FormatLines() {
   FLastChangedRow = last;
   FChangedRowsKnown = last >= 0;
   // Rows the layout no longer has leave their place on screen empty.
-  if (old->Count() > FFormatter->Count())
+  if (!FFastPaths && old->Count() > FFormatter->Count())
     lastMoved = old->Count() - 1;
   FFirstMovedRow = firstMoved;
   FLastMovedRow = lastMoved;

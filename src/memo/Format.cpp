@@ -9,35 +9,90 @@ TFormatter::TFormatter(TStrings* ALines, TCanvas* ACanvas, const TRect& ARect, i
     : FLines(ALines), FCanvas(ACanvas), FRect(ARect), FLeftMargin(ALeftMargin),
       FRightMargin(ARightMargin) {}
 
-const TFormatLine& TFormatter::GetLine(int Index) const {
+namespace {
+
+// Lines per block: a keystroke formats or copies the rows of one block.
+constexpr int BlockLines = 256;
+
+} // namespace
+
+int TFormatter::BlockOfRow(int Index) const {
+  const int b = FLastBlock;
+  if (b + 1 < static_cast<int>(FRowStarts.size()) && FRowStarts[b] <= Index &&
+      Index < FRowStarts[b + 1])
+    return b;
+  FLastBlock = static_cast<int>(std::upper_bound(FRowStarts.begin(), FRowStarts.end() - 1, Index) -
+                                FRowStarts.begin()) -
+               1;
+  return FLastBlock;
+}
+
+const TFormatter::TRowPiece& TFormatter::Piece(int Index) const {
+  const int b = BlockOfRow(Index);
+  return FBlocks[static_cast<size_t>(b)]->Rows[static_cast<size_t>(Index - FRowStarts[b])];
+}
+
+int TFormatter::RowLine(int Index) const {
+  const int b = BlockOfRow(Index);
+  return FBlockBase[static_cast<size_t>(b)] +
+         FBlocks[static_cast<size_t>(b)]->Rows[static_cast<size_t>(Index - FRowStarts[b])].Line;
+}
+
+TFormatLine TFormatter::GetLine(int Index) const {
   if (Index < 0 || Index >= Count())
     throw EListError(Index);
-  return *FRows[static_cast<size_t>(Index)];
+  const TRowPiece& row = Piece(Index);
+  return TFormatLine{RowLine(Index), row.StartPos, row.EndPos, row.Text};
 }
 
 int TFormatter::FirstRowOf(int LineIndex) const {
-  const auto row = std::lower_bound(FRows.begin(), FRows.end(), LineIndex,
-                                    [](const std::shared_ptr<const TFormatLine>& Row, int Line) {
-                                      return Row->LineIndex < Line;
-                                    });
-  return static_cast<int>(row - FRows.begin());
+  const int b = static_cast<int>(std::upper_bound(FBlockBase.begin(), FBlockBase.end(), LineIndex) -
+                                 FBlockBase.begin()) -
+                1;
+  if (b < 0)
+    return 0;
+  const std::vector<TRowPiece>& rows = FBlocks[static_cast<size_t>(b)]->Rows;
+  const int line = LineIndex - FBlockBase[static_cast<size_t>(b)];
+  const auto row = std::lower_bound(rows.begin(), rows.end(), line,
+                                    [](const TRowPiece& Row, int Line) { return Row.Line < Line; });
+  return FRowStarts[b] + static_cast<int>(row - rows.begin());
 }
 
 void TFormatter::Clear() {
-  FRows.clear();
+  FBlocks.clear();
+  FBlockBase.clear();
+  FRowStarts.assign(1, 0);
+  FLastBlock = 0;
+  FSealed = false;
+}
+
+void TFormatter::AddBlock(std::shared_ptr<TRowBlock> Block, int BaseLine) {
+  FRowStarts.push_back(FRowStarts.back() + static_cast<int>(Block->Rows.size()));
+  FBlocks.push_back(std::move(Block));
+  FBlockBase.push_back(BaseLine);
 }
 
 void TFormatter::AddLine(int LineIndex, int StartPos, int EndPos) {
   if (LineIndex < 0 || LineIndex > FLines->Count() - 1)
     return;
   const std::string& line = FLines->Get(LineIndex);
-  TFormatLine row{LineIndex, StartPos, EndPos, {}};
+  TRowPiece row{0, StartPos, EndPos, {}};
   // A copy of a layout older than its lines may name positions the line no longer has.
   const int first = std::max(StartPos, 1);
   const int last = std::min(EndPos, static_cast<int>(line.size()));
   if (last >= first)
     row.Text = line.substr(static_cast<size_t>(first - 1), static_cast<size_t>(last - first + 1));
-  FRows.push_back(std::make_shared<const TFormatLine>(std::move(row)));
+  // The rows of one line stay in one block; a block another layout holds is never added to.
+  const bool sameLine =
+      !FBlocks.empty() && LineIndex == FBlockBase.back() + FBlocks.back()->Rows.back().Line;
+  if (FBlocks.empty() || FSealed || FBlocks.back().use_count() > 1 ||
+      (!sameLine && LineIndex - FBlockBase.back() >= BlockLines)) {
+    AddBlock(std::make_shared<TRowBlock>(), LineIndex);
+    FSealed = false;
+  }
+  row.Line = LineIndex - FBlockBase.back();
+  FBlocks.back()->Rows.push_back(std::move(row));
+  ++FRowStarts.back();
 }
 
 void TFormatter::Assign(const TFormatter* Source) {
@@ -51,9 +106,8 @@ void TFormatter::Assign(const TFormatter* Source) {
   FRightMargin = Source->FRightMargin;
   FMode = Source->FMode;
   FLineCount = FLines->Count();
-  FRows.reserve(Source->FRows.size());
-  for (const auto& row : Source->FRows)
-    AddLine(row->LineIndex, row->StartPos, row->EndPos);
+  for (int r = 0; r < Source->Count(); ++r)
+    AddLine(Source->RowLine(r), Source->RowStart(r), Source->RowEnd(r));
 }
 
 int TFormatter::FitChars(int X, const std::string& S) const {
@@ -150,44 +204,106 @@ void TFormatter::Format(TFormatMode Mode) {
   if (FLines->Count() == 0)
     return;
   Clear();
-  FRows.reserve(static_cast<size_t>(FLines->Count()));
   for (int i = 0; i < FLines->Count(); ++i)
     FormatLine(FLines->Get(i), i, Mode);
   FLineCount = FLines->Count();
   FMode = Mode;
 }
 
+// The blocks wholly before the changed lines and those wholly after them are taken over; the
+// lines of the blocks between are formatted again.
 void TFormatter::FormatChanged(const TFormatter& Prev, int Head, int Tail, TFormatMode Mode) {
   if (FLines->Count() == 0)
     return;
   Clear();
   const int count = FLines->Count();
   const int shift = count - Prev.FLineCount;
-  const int headRows = Prev.FirstRowOf(Head);
-  const int tailRows = Prev.Count() - Prev.FirstRowOf(Prev.FLineCount - Tail);
-  FRows.reserve(static_cast<size_t>(std::max(Prev.Count() + shift, count)));
-  FRows.insert(FRows.end(), Prev.FRows.begin(), Prev.FRows.begin() + headRows);
-  for (int i = Head; i < count - Tail; ++i)
+  const int blocks = static_cast<int>(Prev.FBlocks.size());
+  const auto endLine = [&Prev, blocks](int B) {
+    return B + 1 < blocks ? Prev.FBlockBase[static_cast<size_t>(B) + 1] : Prev.FLineCount;
+  };
+  int head = 0;
+  while (head < blocks && endLine(head) <= Head)
+    ++head;
+  int tail = blocks;
+  while (tail > head && Prev.FBlockBase[static_cast<size_t>(tail) - 1] >= Prev.FLineCount - Tail)
+    --tail;
+  for (int b = 0; b < head; ++b)
+    AddBlock(Prev.FBlocks[static_cast<size_t>(b)], Prev.FBlockBase[static_cast<size_t>(b)]);
+  const int firstLine =
+      head < blocks ? Prev.FBlockBase[static_cast<size_t>(head)] : Prev.FLineCount;
+  const int lastLine =
+      (tail < blocks ? Prev.FBlockBase[static_cast<size_t>(tail)] : Prev.FLineCount) + shift;
+  Seal();
+  for (int i = firstLine; i < lastLine; ++i)
     FormatLine(FLines->Get(i), i, Mode);
-  for (auto row = Prev.FRows.end() - tailRows; row != Prev.FRows.end(); ++row) {
-    if (shift == 0)
-      FRows.push_back(*row);
-    else
-      FRows.push_back(std::make_shared<const TFormatLine>(
-          TFormatLine{(*row)->LineIndex + shift, (*row)->StartPos, (*row)->EndPos, (*row)->Text}));
-  }
+  for (int b = tail; b < blocks; ++b)
+    AddBlock(Prev.FBlocks[static_cast<size_t>(b)], Prev.FBlockBase[static_cast<size_t>(b)] + shift);
+  Seal();
   FLineCount = count;
   FMode = Mode;
 }
 
 bool TFormatter::SameText(int Row, const TFormatter& Other, int OtherRow) const {
-  const auto& mine = FRows[static_cast<size_t>(Row)];
-  const auto& theirs = Other.FRows[static_cast<size_t>(OtherRow)];
-  return mine == theirs || mine->Text == theirs->Text;
+  const TRowPiece& mine = Piece(Row);
+  const TRowPiece& theirs = Other.Piece(OtherRow);
+  return &mine == &theirs || mine.Text == theirs.Text;
 }
 
 bool TFormatter::SamePlace(int Row, const TFormatter& Other, int OtherRow) const {
-  const auto& mine = FRows[static_cast<size_t>(Row)];
-  const auto& theirs = Other.FRows[static_cast<size_t>(OtherRow)];
-  return mine->LineIndex == theirs->LineIndex && mine->StartPos == theirs->StartPos;
+  return RowLine(Row) == Other.RowLine(OtherRow) && RowStart(Row) == Other.RowStart(OtherRow);
+}
+
+void TFormatter::CompareWith(const TFormatter& Old, int& First, int& Last, int& FirstMoved,
+                             int& LastMoved) const {
+  const int n = Count();
+  const int o = Old.Count();
+  const int common = std::min(n, o);
+  const size_t blocks = FBlocks.size();
+  const size_t oldBlocks = Old.FBlocks.size();
+  // Blocks both hold at the same rows from the same line show the same.
+  size_t front = 0;
+  while (front < blocks && front < oldBlocks && FBlocks[front] == Old.FBlocks[front] &&
+         FBlockBase[front] == Old.FBlockBase[front])
+    ++front;
+  const int start = FRowStarts[front];
+  FirstMoved = start;
+  while (FirstMoved < common && SameText(FirstMoved, Old, FirstMoved) &&
+         SamePlace(FirstMoved, Old, FirstMoved))
+    ++FirstMoved;
+  First = FirstMoved;
+  while (First < common && SameText(First, Old, First))
+    ++First;
+
+  Last = n - 1;
+  LastMoved = n - 1;
+  if (n > o)
+    return;
+  size_t backText = 0;
+  size_t backPlace = 0;
+  if (n == o) {
+    while (backText < blocks - front && backText < oldBlocks - front &&
+           FBlocks[blocks - 1 - backText] == Old.FBlocks[oldBlocks - 1 - backText] &&
+           FRowStarts[blocks - 1 - backText] == Old.FRowStarts[oldBlocks - 1 - backText]) {
+      if (backPlace == backText &&
+          FBlockBase[blocks - 1 - backText] == Old.FBlockBase[oldBlocks - 1 - backText])
+        ++backPlace;
+      ++backText;
+    }
+  }
+  Last = FRowStarts[blocks - backText] - 1;
+  while (Last >= First && SameText(Last, Old, Last))
+    --Last;
+  if (First >= n)
+    Last = -1;
+  if (o > n) {
+    LastMoved = o - 1;
+    return;
+  }
+  LastMoved = FRowStarts[blocks - backPlace] - 1;
+  while (LastMoved >= FirstMoved && SameText(LastMoved, Old, LastMoved) &&
+         SamePlace(LastMoved, Old, LastMoved))
+    --LastMoved;
+  if (FirstMoved >= n)
+    LastMoved = -1;
 }

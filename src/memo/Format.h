@@ -24,9 +24,14 @@ public:
   TFormatter(TStrings* ALines, TCanvas* ACanvas, const TRect& ARect, int ALeftMargin,
              int ARightMargin);
 
-  int Count() const { return static_cast<int>(FRows.size()); }
+  int Count() const { return FRowStarts.back(); }
   // Raises EListError outside the list.
-  const TFormatLine& GetLine(int Index) const;
+  TFormatLine GetLine(int Index) const;
+  // The parts of row Index, which must be inside the list, without copying its text.
+  int RowLine(int Index) const;
+  int RowStart(int Index) const { return Piece(Index).StartPos; }
+  int RowEnd(int Index) const { return Piece(Index).EndPos; }
+  const std::string& RowText(int Index) const { return Piece(Index).Text; }
   // The first row of logical line LineIndex or of a later line; Count when there is none. Rows
   // are in the order of their lines.
   int FirstRowOf(int LineIndex) const;
@@ -47,19 +52,49 @@ public:
   bool SameText(int Row, const TFormatter& Other, int OtherRow) const;
   // Whether row Row comes from the same line and position as row OtherRow of Other.
   bool SamePlace(int Row, const TFormatter& Other, int OtherRow) const;
+  // The rows that differ from those of Old at the same index: First is the number of leading
+  // rows with the same text, Last the last row with another text or none in Old (-1 if none);
+  // FirstMoved and LastMoved the same for rows that show differently, of another text, line or
+  // position, with the rows Old has beyond the end counted as well. Rows both share are not
+  // compared.
+  void CompareWith(const TFormatter& Old, int& First, int& Last, int& FirstMoved,
+                   int& LastMoved) const;
 
   TFormatMode Mode() const { return FMode; }
   const TRect& ClientRect() const { return FRect; }
 
 private:
+  // A row as a block holds it: its line counted from the block's first line.
+  struct TRowPiece {
+    int Line;
+    int StartPos;
+    int EndPos;
+    std::string Text;
+  };
+  // The rows of whole lines; layouts share the blocks of unchanged lines, since a block is never
+  // changed once another layout holds it.
+  struct TRowBlock {
+    std::vector<TRowPiece> Rows;
+  };
+
   int FitRange(int X, const char* First, const char* Last) const;
   // A row too narrow for even one character still takes one, so wrapping always progresses.
   int FitAtLeastOne(int X, const char* First, const char* Last) const;
-
   void FormatLine(const std::string& S, int LineIndex, TFormatMode Mode);
+  int BlockOfRow(int Index) const;
+  const TRowPiece& Piece(int Index) const;
+  void AddBlock(std::shared_ptr<TRowBlock> Block, int BaseLine);
+  // The next row starts a block of its own.
+  void Seal() { FSealed = true; }
 
-  // Rows are never changed once added, so layouts share the rows of unchanged lines.
-  std::vector<std::shared_ptr<const TFormatLine>> FRows;
+  std::vector<std::shared_ptr<TRowBlock>> FBlocks;
+  // The line each block counts its rows' lines from.
+  std::vector<int> FBlockBase;
+  // The first row of every block, then the number of rows.
+  std::vector<int> FRowStarts{0};
+  bool FSealed = false;
+  // The block the last lookup found, since rows are mostly read in order.
+  mutable int FLastBlock = 0;
   // The number of lines the rows were made from.
   int FLineCount = 0;
   TStrings* FLines;

@@ -5,7 +5,7 @@
 namespace {
 
 // Small enough to copy at every keystroke, large enough that a copy of the whole text is short.
-constexpr size_t BlockLines = 512;
+constexpr size_t BlockLines = 256;
 
 const std::string LineBreak = "\r\n";
 

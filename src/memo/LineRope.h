@@ -52,10 +52,20 @@ bool SameLinesText(int OldFirst, int OldLast, const TOld& Old, int NewFirst, int
     if (equal)
       return true;
   }
+  // Texts of different lengths differ.
+  const auto length = [](int First, int Last, const auto& Lines) {
+    size_t n = 0;
+    for (int i = First; i < Last; ++i)
+      n += Lines(i).size() + 2;
+    return n;
+  };
+  if (length(OldFirst, OldLast, Old) != length(NewFirst, NewLast, New))
+    return false;
   // Both texts as one stream of characters each, compared as they go.
   static const std::string Break = "\r\n";
   struct TCursor {
     int Line;
+    const std::string* Text = nullptr;
     size_t Pos = 0;
     bool InBreak = false;
   };
@@ -63,12 +73,14 @@ bool SameLinesText(int OldFirst, int OldLast, const TOld& Old, int NewFirst, int
   TCursor b{NewFirst};
   const auto next = [](TCursor& c, int Last, const auto& Lines, char& Ch) {
     while (c.Line < Last) {
-      const std::string& s = c.InBreak ? Break : Lines(c.Line);
-      if (c.Pos < s.size()) {
-        Ch = s[c.Pos++];
+      if (c.Text == nullptr)
+        c.Text = c.InBreak ? &Break : &Lines(c.Line);
+      if (c.Pos < c.Text->size()) {
+        Ch = (*c.Text)[c.Pos++];
         return true;
       }
       c.Pos = 0;
+      c.Text = nullptr;
       if (c.InBreak)
         ++c.Line;
       c.InBreak = !c.InBreak;

@@ -180,6 +180,93 @@ TEST(Formatter, FormattingTheChangedLinesGivesTheWholeLayout) {
   }
 }
 
+// The rows of a comparison the way the memo is specified: every row against the row of the same
+// index in the older layout.
+void CompareEveryRow(const TFormatter& New, const TFormatter& Old, int& First, int& Last,
+                     int& FirstMoved, int& LastMoved) {
+  First = 0;
+  Last = -1;
+  FirstMoved = 0;
+  LastMoved = -1;
+  for (int r = 0; r < New.Count(); ++r) {
+    const bool text = r < Old.Count() && New.GetLine(r).Text == Old.GetLine(r).Text;
+    const bool place = text && New.GetLine(r).LineIndex == Old.GetLine(r).LineIndex &&
+                       New.GetLine(r).StartPos == Old.GetLine(r).StartPos;
+    if (text) {
+      if (Last == -1)
+        First = r + 1;
+    } else {
+      Last = r;
+    }
+    if (place) {
+      if (LastMoved == -1)
+        FirstMoved = r + 1;
+    } else {
+      LastMoved = r;
+    }
+  }
+  if (Old.Count() > New.Count())
+    LastMoved = Old.Count() - 1;
+}
+
+// Layouts of thousands of lines share the rows of unchanged lines in blocks: edits of a few lines
+// or of many, anywhere, give the rows of a whole format, and the comparison with the older layout
+// finds the rows that comparing every row finds. Repeated lines make rows that move but compare
+// equal.
+TEST(Formatter, LargeLayoutsShareRowsAndCompareAsEveryRowDoes) {
+  std::mt19937 random(11);
+  const std::vector<std::string> words = {"", "a", "ab cd", "abcdefghijklmno", "hello world foo"};
+  const auto word = [&] { return words[random() % words.size()]; };
+  TFixedPitchCanvas canvas(8, 16);
+  for (TFormatMode mode : {fmNoWrap, fmWordWrap}) {
+    TStrings lines;
+    for (int i = 0; i < 3000; ++i)
+      lines.Add(word());
+    auto prev = std::make_unique<TFormatter>(&lines, &canvas, Rect(0, 0, 84, 100), 2, 2);
+    prev->Format(mode);
+    for (int round = 0; round < 60; ++round) {
+      const uint64_t since = lines.ChangeCount();
+      const int oldCount = lines.Count();
+      const int at = static_cast<int>(random() % static_cast<unsigned>(lines.Count()));
+      switch (random() % 4) {
+      case 0:
+        lines.Put(at, word());
+        break;
+      case 1:
+        lines.InsertRange(at, std::vector<std::string>(random() % 700, word()));
+        break;
+      case 2:
+        lines.DeleteRange(at, std::min(lines.Count() - at, static_cast<int>(random() % 600)));
+        break;
+      default:
+        lines.Insert(at, word());
+      }
+      if (lines.Count() == 0)
+        lines.Add(word());
+      int head = 0;
+      int tail = 0;
+      ASSERT_TRUE(lines.UnchangedSince(since, head, tail));
+      const int common = std::min(oldCount, lines.Count());
+      head = std::min(head, common);
+      tail = std::min(tail, common - head);
+      auto next = std::make_unique<TFormatter>(&lines, &canvas, Rect(0, 0, 84, 100), 2, 2);
+      next->FormatChanged(*prev, head, tail, mode);
+      TFormatter whole(&lines, &canvas, Rect(0, 0, 84, 100), 2, 2);
+      whole.Format(mode);
+      ASSERT_EQ(Rows(*next), Rows(whole)) << "mode " << mode << ", round " << round;
+      for (int line = 0; line < lines.Count(); line += 97)
+        ASSERT_EQ(next->FirstRowOf(line), whole.FirstRowOf(line));
+      int expected[4];
+      int actual[4];
+      CompareEveryRow(*next, *prev, expected[0], expected[1], expected[2], expected[3]);
+      next->CompareWith(*prev, actual[0], actual[1], actual[2], actual[3]);
+      ASSERT_EQ(std::vector<int>(actual, actual + 4), std::vector<int>(expected, expected + 4))
+          << "mode " << mode << ", round " << round;
+      prev = std::move(next);
+    }
+  }
+}
+
 // The list tells which lines a run of changes left alone, and that it no longer knows after a
 // change of the whole list.
 TEST(Formatter, ListKnowsTheLinesItsChangesLeftAlone) {

@@ -67,7 +67,7 @@ std::string StateOf(TWatchedMemo& W) {
 
 class TSteps {
 public:
-  explicit TSteps(unsigned Seed) : FRandom(Seed) {}
+  TSteps(unsigned Seed, int MaxLines) : FRandom(Seed), FMaxLines(MaxLines) {}
   int Between(int Low, int High) { return std::uniform_int_distribution<int>(Low, High)(FRandom); }
 
   std::string Line(int Max) {
@@ -161,7 +161,7 @@ public:
       return "resize";
     }
     case 17: {
-      const std::string text = Text(Between(0, 40), Between(0, 1) == 0 ? "\r\n" : "\n");
+      const std::string text = Text(Between(0, FMaxLines), Between(0, 1) == 0 ? "\r\n" : "\n");
       Apply([text](TTestMemo& M) { M.SetText(text); });
       return "owner's text";
     }
@@ -183,6 +183,7 @@ public:
 
 private:
   std::mt19937 FRandom;
+  int FMaxLines;
 };
 
 int Steps() {
@@ -190,7 +191,7 @@ int Steps() {
   return env != nullptr ? std::atoi(env) : 10000;
 }
 
-TEST(MemoEquivalence, FastPathsChangeNothingObservable) {
+void CheckEquivalence(int MaxLines, int Count) {
   const char* seedEnv = std::getenv("TUMBEL_MEMO_SEED");
   const unsigned seed = seedEnv != nullptr ? static_cast<unsigned>(std::atoi(seedEnv)) : 20261222u;
   TMemoryClipboard clipboard;
@@ -199,9 +200,8 @@ TEST(MemoEquivalence, FastPathsChangeNothingObservable) {
   SetModalUI(&ui);
   TWatchedMemo fast(true);
   TWatchedMemo reference(false);
-  TSteps steps(seed);
-  const int count = Steps();
-  for (int i = 0; i < count; ++i) {
+  TSteps steps(seed, MaxLines);
+  for (int i = 0; i < Count; ++i) {
     fast.Seen.Calls.clear();
     reference.Seen.Calls.clear();
     const std::string op = steps.Draw(
@@ -220,6 +220,15 @@ TEST(MemoEquivalence, FastPathsChangeNothingObservable) {
   }
   SetClipboard(nullptr);
   SetModalUI(nullptr);
+}
+
+TEST(MemoEquivalence, FastPathsChangeNothingObservable) {
+  CheckEquivalence(40, Steps());
+}
+
+// Texts of many row blocks, whose edits take over the blocks around them.
+TEST(MemoEquivalence, FastPathsChangeNothingObservableInLongTexts) {
+  CheckEquivalence(1500, Steps() / 10);
 }
 
 } // namespace
