@@ -86,3 +86,8 @@ PY
 # The copy check of a received radiogram against the sent one, 10,000 groups each.
 echo
 "$build/bench/tumbel_training_bench"
+
+# The keyer: one hour of audio keyed and written (of_real_time: the share of real time it takes),
+# and the memory of playing a 20 MB radiogram (growth_MB: over two hours of audio pulled).
+echo
+"$build/bench/tumbel_morse_bench"
