@@ -1,5 +1,7 @@
 #include "Canvas.h"
 
+#include <algorithm>
+
 #include "CodePages.h"
 
 #include <QPainter>
@@ -71,12 +73,22 @@ TRect TCanvas::ClipRect() const {
 
 TQtCanvas::TQtCanvas() : FQFont(Font().ToQFont()), FMetrics(FQFont) {
   FAdvance.fill(-1);
+  MeasureCellHeight();
 }
 
 void TQtCanvas::FontChanged() {
   FQFont = Font().ToQFont();
   FMetrics = QFontMetrics(FQFont);
   FAdvance.fill(-1);
+  MeasureCellHeight();
+}
+
+// Some fixed-pitch faces put the underscore below their descent at some sizes; a cell that
+// ends above it lets the row beneath paint it away, and "|_|" of a generated text reads "| |".
+void TQtCanvas::MeasureCellHeight() {
+  const int underscoreBottom =
+      FMetrics.ascent() + FMetrics.tightBoundingRect(QStringLiteral("_")).bottom() + 1;
+  FCellHeight = std::max(FMetrics.height(), underscoreBottom);
 }
 
 // Text is drawn one character cell at a time with the cached advances, so a string is exactly
@@ -96,7 +108,7 @@ int TQtCanvas::CharWidth(unsigned char Ch) {
 }
 
 int TQtCanvas::TextHeight(const std::string&) {
-  return FMetrics.height();
+  return FCellHeight;
 }
 
 TFixedPitchCanvas::TFixedPitchCanvas(int CellWidth, int CellHeight)

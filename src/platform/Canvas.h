@@ -80,8 +80,11 @@ protected:
   int Ascent() const override { return FMetrics.ascent(); }
 
 private:
+  void MeasureCellHeight();
+
   QFont FQFont;
   QFontMetrics FMetrics;
+  int FCellHeight = 0;
   std::array<int, 256> FAdvance{};
 };
 

@@ -1,3 +1,4 @@
+#include "Canvas.h"
 #include "Color.h"
 #include "Font.h"
 
@@ -6,6 +7,8 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QImage>
+#include <QPainter>
 #include <QPalette>
 
 #include <gtest/gtest.h>
@@ -89,3 +92,31 @@ TEST(FontTest, ChangesNotifyOnce) {
 }
 
 } // namespace
+
+// Rows are drawn top to bottom as opaque cells: a glyph reaching below its cell is painted away
+// by the row beneath, so the cell must hold every glyph of the face, the low underscore included.
+TEST(CanvasTest, AnUnderscoreStaysVisibleAboveTheRowBeneath) {
+  for (int pixelHeight = 10; pixelHeight <= 32; ++pixelHeight) {
+    TQtCanvas canvas;
+    canvas.Font().SetHeight(pixelHeight);
+    const int w = canvas.CharWidth('|');
+    const int h = canvas.TextHeight("W");
+    QImage image(3 * w, 2 * h, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    canvas.BindPainter(&painter);
+    const TRect all{0, 0, image.width(), image.height()};
+    const std::string rows[] = {"|_|", "|W|"};
+    for (int row = 0; row < 2; ++row)
+      for (int col = 0; col < 3; ++col)
+        canvas.DrawChar(col * w, row * h, static_cast<unsigned char>(rows[row][col]), all, clBlack,
+                        clWhite);
+    canvas.BindPainter(nullptr);
+    painter.end();
+    int inked = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = w; x < 2 * w; ++x)
+        inked += qGray(image.pixel(x, y)) < 160;
+    EXPECT_GT(inked, 0) << "the underscore of a " << pixelHeight << "-pixel font is hidden";
+  }
+}
