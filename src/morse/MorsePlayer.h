@@ -20,6 +20,8 @@ class TKeyerDevice : public QIODevice {
 public:
   explicit TKeyerDevice(std::unique_ptr<TKeyer> Keyer, QObject* Parent = nullptr);
   bool isSequential() const override { return true; }
+  // Always unbuffered: a read renders just what the output asks for, with no read-ahead.
+  bool open(OpenMode Mode) override { return QIODevice::open(Mode | Unbuffered); }
   qint64 bytesAvailable() const override;
   // The keying and the silence after it are over.
   bool AtEnd() const;
