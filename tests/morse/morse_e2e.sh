@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Hearing a radiogram: a typed radiogram keyed with F9 through a sound server of the test's own
 # (PulseAudio with a null sink, recorded from its monitor with parec) decodes to its groups; the
-# status bar and the radiogram show the keying; Esc stops it; closing the program while keying
-# ends it cleanly. Then the program without any sound server: a message, no hang.
+# status bar and the radiogram show the keying; Esc stops it; closing the radiogram or the
+# program while keying
+# stops it cleanly. Then the program without any sound server: a message, no hang.
 # Usage: morse_e2e.sh <built program folder> <morse_decode>
 source "$(dirname "$0")/../e2e/lib.sh"
 decode=$2
@@ -73,6 +74,7 @@ wait_status() {
 if e2e_start_program env PULSE_SERVER="$PULSE_SERVER"; then
   xdotool windowsize "$E2E_WIN" 900 600
   sleep 0.5
+  status_empty=$(strip 570 30)
   e2e_key ctrl+n
   type_ru 'ТРЕНИРОВКА'
   e2e_key Return
@@ -121,6 +123,29 @@ if e2e_start_program env PULSE_SERVER="$PULSE_SERVER"; then
     awk -v e="$extent" 'BEGIN { split(e, x, " "); exit !(x[1] != "silent" && x[3] - x[2] > 2.5) }'
   e2e_check "after Esc the status bar is as before" test "$(strip 570 30)" = "$status_before"
 
+  # Closing the radiogram while it is keyed stops the sound; the program goes on.
+  record_start "$E2E_TMP/closed.raw"
+  e2e_key F9
+  sleep 2
+  e2e_key ctrl+w
+  sleep 3
+  record_stop
+  extent=$("$decode" "$E2E_TMP/closed.raw" "$rate" --extent)
+  e2e_log "sound (first, last, length in seconds): $extent"
+  e2e_check "closing the radiogram stops the sound" \
+    awk -v e="$extent" 'BEGIN { split(e, x, " "); exit !(x[1] != "silent" && x[3] - x[2] > 2.5) }'
+  e2e_check "after closing it the status bar shows its notice again" \
+    test "$(strip 570 30)" = "$status_empty"
+
+  # Opened again and closing the program while it keys.
+  windows=$(visible_windows)
+  e2e_key ctrl+o
+  wait_windows "$((windows + 1))"
+  e2e_key ctrl+a
+  xdotool type --delay 20 "$E2E_TMP/radiogram.txt"
+  e2e_key Return
+  e2e_check "the radiogram opens again" wait_windows "$windows"
+  e2e_key ctrl+Home
   e2e_key F9
   sleep 1
   e2e_key alt+q
