@@ -2,7 +2,8 @@
 
 #include "Alignment.h"
 #include "GroupCosts.h"
-#include "KeyedSymbols.h"
+#include "MorseCode.h"
+#include "MorseText.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -12,10 +13,6 @@ namespace {
 
 constexpr unsigned char HardSign = 0x9A, SoftSign = 0x9C; // Ъ and Ь
 constexpr unsigned char CapitalIe = 0x85;                 // Е
-
-bool IsCommandLine(const std::string& Line) {
-  return Line.compare(0, 2, "//") == 0;
-}
 
 // Symbols against symbols inside one aligned pair.
 class TSymbolCosts {
@@ -217,9 +214,9 @@ unsigned char CompareSymbol(unsigned char Ch, const TCheckOptions& Options) {
 std::vector<TTextGroup> RadiogramGroups(const std::vector<std::string>& Lines,
                                         const TCheckOptions& Options) {
   std::vector<TTextGroup> groups;
-  for (size_t row = 1; row < Lines.size(); ++row) {
+  for (size_t row = 0; row < Lines.size(); ++row) {
     const std::string& line = Lines[row];
-    if (IsCommandLine(line))
+    if (!IsKeyedLine(static_cast<int>(row), line))
       continue;
     for (size_t k = 0; k < line.size(); ++k) {
       const auto ch = static_cast<unsigned char>(line[k]);
