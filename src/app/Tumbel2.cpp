@@ -8,6 +8,7 @@
 #include "Unit_DialogMorse.h"
 #include "Unit_DialogPasteSymbol.h"
 #include "Unit_DialogSettings.h"
+#include "Unit_FormCopyCheck.h"
 #include "Unit_FormAbout.h"
 #include "Unit_FormMain.h"
 
@@ -54,12 +55,16 @@ int main(int argc, char** argv) {
   auto* dialogAutomation = new TDialogAutomation;
   formMain->AttachDialogAutomation(dialogAutomation);
   auto* dialogMorse = new TDialogMorse;
+  auto* formCopyCheck = new TFormCopyCheck;
+  formMain->AttachFormCopyCheck(formCopyCheck);
 
   formMain->show();
   const int result = app.exec();
 
   // Every long-lived window writes its settings as it is destroyed, the last created first.
   // Document windows still open have all answered the exit check and are discarded.
+  formCopyCheck->FormDestroy();
+  delete formCopyCheck;
   delete dialogMorse;
   dialogAutomation->FormDestroy();
   delete dialogAutomation;

@@ -73,6 +73,7 @@ TFormMain::TFormMain(QWidget* Parent) : QMainWindow(Parent) {
   CreateDocumentCommands();
   CreatePrintCommands();
   CreateTransmissionCommands();
+  CreateCopyCheckCommand();
   ApplyOptionsToWindows = [this] { ApplyOptionsToChildren(); };
   SetFormMain(this);
 }
@@ -347,6 +348,7 @@ void TFormMain::InitLanguage(const std::string& FileName) {
   InitPrintLanguage(ini);
 
   InitTransmissionLanguage(FileName);
+  InitCopyCheckLanguage(FileName);
 
   for (const TOtherTextDefault& d : OtherTextDefaults()) {
     const std::string value = ini.ReadString("Other", d.Key, AnsiText(d.Utf8Default));

@@ -26,6 +26,7 @@ class TFormMain;
 class TIniFile;
 struct TPrintFooter;
 class TMorsePlayer;
+class TFormCopyCheck;
 
 // The settings file's name for a program file: a name with a dot loses its last three
 // characters before "ini" is appended (radio.exe gives radio.ini).
@@ -139,6 +140,13 @@ public:
   QMenu* NTransmission = nullptr;
   TMorsePlayer* MorsePlayer = nullptr;
 
+  // Transmission > "Проверить приём...": the active radiogram checked as a copy of a sent one.
+  void TransmissionCheckExecute();
+  void TransmissionCheckUpdate(TAction* Action);
+  // Gives the copy check window the frame's document windows and generator command.
+  void AttachFormCopyCheck(TFormCopyCheck* Window);
+  TAction* TransmissionCheck = nullptr;
+
   // Components, under the names the rest of the program knows them by.
   TActionList* ActionList = nullptr;
   TAction* FileNew = nullptr;
@@ -177,7 +185,7 @@ public:
   QToolBar* ToolBar3 = nullptr;
   QToolBar* ToolBar4 = nullptr;
   QStatusBar* StatusBar = nullptr;
-  std::vector<QLabel*> StatusPanels;  // panels 0, 1 and 2
+  std::vector<QLabel*> StatusPanels; // panels 0, 1 and 2
   QTimer* Timer_sbUpdate = nullptr;
   TMdiClientArea* ClientArea = nullptr;
   QPixmap ImageBG;
@@ -215,6 +223,8 @@ private:
   std::vector<QAction*> FWindowListActions;
   void SetStatusPanels(const std::string& Panel0, const std::string& Panel1);
   void CreateTransmissionCommands();
+  void CreateCopyCheckCommand();
+  void InitCopyCheckLanguage(const std::string& FileName);
   void InitTransmissionLanguage(const std::string& FileName);
   void ShowKeyingProgress();
   void KeyingFinished();

@@ -1,0 +1,43 @@
+// The frame's copy check: "Проверить приём..." in the Transmission menu compares the active
+// radiogram, as received, with a sent one in the copy check window.
+#include "Unit_FormMain.h"
+
+#include "AnsiText.h"
+#include "IniFile.h"
+#include "Unit_FormChild.h"
+#include "Unit_FormCopyCheck.h"
+
+#include <QMenu>
+
+void TFormMain::CreateCopyCheckCommand() {
+  TransmissionCheck = new TAction(this, QStringLiteral("TransmissionCheck"));
+  TransmissionCheck->setText(QString::fromUtf8("Проверить приём..."));
+  TransmissionCheck->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F9));
+  TransmissionCheck->OnExecute = [this] { TransmissionCheckExecute(); };
+  TransmissionCheck->OnUpdate = [this](TAction* Action) { TransmissionCheckUpdate(Action); };
+  ActionList->Add(TransmissionCheck);
+  NTransmission->addSeparator();
+  NTransmission->addAction(TransmissionCheck);
+}
+
+void TFormMain::InitCopyCheckLanguage(const std::string& FileName) {
+  const TIniFile language(FileName);
+  const QString text = AnsiToQString(
+      language.ReadString("Transmission", "Check", QStringToAnsi(TransmissionCheck->text())));
+  TransmissionCheck->setText(text);
+  TransmissionCheck->SetHint(text);
+}
+
+void TFormMain::AttachFormCopyCheck(TFormCopyCheck* Window) {
+  Window->FrameChildren = [this] { return Children(); };
+  Window->FrameServiceGenerator = ServiceGenerator;
+}
+
+void TFormMain::TransmissionCheckExecute() {
+  if (FormCopyCheck() && ActiveChild())
+    FormCopyCheck()->StartCheck(ActiveChild());
+}
+
+void TFormMain::TransmissionCheckUpdate(TAction* Action) {
+  Action->setEnabled(FormCopyCheck() != nullptr && ActiveChild() != nullptr);
+}
