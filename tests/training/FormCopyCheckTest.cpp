@@ -152,6 +152,26 @@ TEST_F(CopyCheckTest, SentRadiogramFromAFileAndTheErrorOfAnUnreadableOne) {
   EXPECT_EQ(Check->ComboBoxSent->count(), 1);
 }
 
+TEST_F(CopyCheckTest, FilesStayOfferedAndAClosedRadiogramIsNotCheckedAsEmpty) {
+  WriteBytes(Path("sent.txt"), "header\r\n12345\r\n");
+  TFormChild* other = Radiogram("\n67890");
+  Radiogram("\n12345");
+  Frame->TransmissionCheck->Execute();
+  UI.OpenAnswers.push_back({true, Path("sent.txt")});
+  Check->ButtonFileClick();
+  Frame->TransmissionCheck->Execute();
+  ASSERT_EQ(Check->ComboBoxSent->count(), 2);
+  EXPECT_EQ(Check->ComboBoxSent->currentText(), QStringLiteral("sent.txt"));
+  EXPECT_EQ(Check->Result().GroupsCorrect, 1);
+
+  Check->ComboBoxSent->setCurrentIndex(0);
+  other->Modified = false;
+  delete other;
+  Check->ButtonCheckClick();
+  EXPECT_EQ(Check->Result().GroupsSent, 1); // still the file's check
+  EXPECT_EQ(Check->Result().GroupsCorrect, 1);
+}
+
 TEST_F(CopyCheckTest, ReportCopiedAsTextAndSavedAsARadiogramFile) {
   Radiogram("\n\x80\x81\x82\x83\x84"); // АБВГД
   Radiogram("\n\x80\x81\x82\x83\x85"); // АБВГЕ
