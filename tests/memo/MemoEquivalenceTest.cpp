@@ -1,17 +1,37 @@
 // The memo with its fast paths against the memo that relays out, compares and undoes the whole
 // text every time: random operation sequences must leave both in the same observable state after
-// every step, pixels on screen included. TUMBEL_MEMO_EQUIV_STEPS sets the number of steps (10,000
-// by default, a few seconds in the sanitizer build), TUMBEL_MEMO_SEED the seed.
+// every step, pixels on screen included. TUMBEL_MEMO_EQUIV_STEPS sets the number of steps of memos
+// that cannot paint (200,000 by default); the painting memos take a twentieth and a two-hundredth
+// of it. TUMBEL_MEMO_SEED sets the seed.
 #include "MemoTestSupport.h"
 
 #include "Clipboard.h"
 #include "ModalUI.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <random>
 #include <sstream>
 
 namespace {
+
+// Characters of different widths, as in a proportional font: which line is the widest then tells
+// how far the text scrolls.
+class TVaryingCanvas : public TFixedPitchCanvas {
+public:
+  TVaryingCanvas(int CellWidth, int CellHeight)
+      : TFixedPitchCanvas(CellWidth, CellHeight), FCellWidth(CellWidth) {}
+  int CharWidth(unsigned char Ch) override { return FCellWidth + Ch % 3; }
+  int TextWidth(const std::string& S) override {
+    int w = 0;
+    for (const char c : S)
+      w += CharWidth(static_cast<unsigned char>(c));
+    return w;
+  }
+
+private:
+  int FCellWidth;
+};
 
 struct TObserved {
   int Changes = 0;
@@ -22,10 +42,12 @@ struct TObserved {
 struct TWatchedMemo {
   TTestMemo Memo;
   TObserved Seen;
-  explicit TWatchedMemo(bool FastPaths) {
+  TWatchedMemo(bool FastPaths, bool Shown) {
     Memo.SetFastPaths(FastPaths);
+    Memo.SetCanvas(std::make_unique<TVaryingCanvas>(8, 16));
     Memo.SetClient(120, 90);
-    Memo.ShowAndPaint();
+    if (Shown)
+      Memo.ShowAndPaint();
     Memo.OnChange = [this](TObject*) { ++Seen.Changes; };
     RecordColors(Memo, Seen.Calls);
   }
@@ -41,12 +63,22 @@ std::string RowsOf(const TColorMemo& M) {
   return s.str();
 }
 
+std::string StateOfUndo(const TColorMemo& M) {
+  const TUndoRecord& u = M.UndoRecord();
+  std::ostringstream s;
+  s << "undo " << u.Valid << ' ' << u.Kind << ' ' << testing::PrintToString(u.Text) << ' '
+    << u.CaretRow << ',' << u.CaretCol << ' ' << u.CaretX << ',' << u.CaretY << ' ' << u.SelStartRow
+    << ',' << u.SelStartCol << '-' << u.SelEndRow << ',' << u.SelEndCol << ' ' << u.Scroll.VertMin
+    << ' ' << u.Scroll.VertMax << ' ' << u.Scroll.VertPos << ' ' << u.Scroll.HorzMin << ' '
+    << u.Scroll.HorzMax << ' ' << u.Scroll.HorzPos;
+  return s.str();
+}
+
 // Everything an owner or a user can tell the two memos apart by.
 std::string StateOf(TWatchedMemo& W) {
   TColorMemo& m = W.Memo;
   std::ostringstream s;
   const TMemoScroll& sc = m.Scroll();
-  const TUndoRecord& u = m.UndoRecord();
   s << "text " << testing::PrintToString(m.Lines()->GetText()) << "\nrows " << RowsOf(m)
     << "\ncaret " << m.CaretRow() << ',' << m.CaretCol() << ' ' << m.CaretPixel().X << ','
     << m.CaretPixel().Y << " selection " << m.SelStartRow() << ',' << m.SelStartCol() << '-'
@@ -55,14 +87,56 @@ std::string StateOf(TWatchedMemo& W) {
     << " offset " << m.HorzOffset() << "\nmetrics " << m.PageRows() << ' ' << m.VisibleRows() << ' '
     << m.TextWidth() << ' ' << m.HorzRange() << ' ' << m.HorzStep() << ' ' << m.HorzPageChars()
     << "\nchanged rows " << m.FirstChangedRow() << '-' << m.LastChangedRow() << " band "
-    << m.PaintFirstRow() << '-' << m.PaintLastRow() << "\nundo " << u.Valid << ' ' << u.Kind << ' '
-    << testing::PrintToString(u.Text) << ' ' << u.CaretRow << ',' << u.CaretCol << ' ' << u.CaretX
-    << ',' << u.CaretY << ' ' << u.SelStartRow << ',' << u.SelStartCol << '-' << u.SelEndRow << ','
-    << u.SelEndCol << ' ' << u.Scroll.VertPos << ',' << u.Scroll.HorzPos << "\nchanges "
-    << W.Seen.Changes << " colour calls";
+    << m.PaintFirstRow() << '-' << m.PaintLastRow() << '\n'
+    << StateOfUndo(m) << "\nchanges " << W.Seen.Changes << " colour calls";
   for (const TColorCall& c : W.Seen.Calls)
     s << ' ' << int(c.Ch) << '@' << c.Row << ',' << c.Col << (c.Selected ? "s" : "");
   return s.str();
+}
+
+bool SameRows(const TColorMemo& A, const TColorMemo& B) {
+  const TFormatter* a = A.Formatter();
+  const TFormatter* b = B.Formatter();
+  const int n = a != nullptr ? a->Count() : 0;
+  if (n != (b != nullptr ? b->Count() : 0))
+    return false;
+  for (int i = 0; i < n; ++i)
+    if (a->RowLine(i) != b->RowLine(i) || a->RowStart(i) != b->RowStart(i) ||
+        a->RowEnd(i) != b->RowEnd(i) || a->RowText(i) != b->RowText(i))
+      return false;
+  return true;
+}
+
+bool SameCalls(const std::vector<TColorCall>& A, const std::vector<TColorCall>& B) {
+  return std::equal(
+      A.begin(), A.end(), B.begin(), B.end(), [](const TColorCall& X, const TColorCall& Y) {
+        return X.Ch == Y.Ch && X.Row == Y.Row && X.Col == Y.Col && X.Selected == Y.Selected;
+      });
+}
+
+bool SameUndo(const TUndoRecord& A, const TUndoRecord& B) {
+  return A.Valid == B.Valid && A.Kind == B.Kind && A.Text == B.Text && A.CaretRow == B.CaretRow &&
+         A.CaretCol == B.CaretCol && A.CaretX == B.CaretX && A.CaretY == B.CaretY &&
+         A.SelStartRow == B.SelStartRow && A.SelStartCol == B.SelStartCol &&
+         A.SelEndRow == B.SelEndRow && A.SelEndCol == B.SelEndCol && A.Scroll == B.Scroll;
+}
+
+// The quick look first; what differs is spelt out by StateOf.
+bool SameState(TWatchedMemo& A, TWatchedMemo& B) {
+  TColorMemo& a = A.Memo;
+  TColorMemo& b = B.Memo;
+  return a.Lines()->GetText() == b.Lines()->GetText() && SameRows(a, b) &&
+         a.CaretRow() == b.CaretRow() && a.CaretCol() == b.CaretCol() &&
+         a.CaretPixel() == b.CaretPixel() && a.SelStartRow() == b.SelStartRow() &&
+         a.SelStartCol() == b.SelStartCol() && a.SelEndRow() == b.SelEndRow() &&
+         a.SelEndCol() == b.SelEndCol() && a.Scroll() == b.Scroll() &&
+         a.HorzOffset() == b.HorzOffset() && a.PageRows() == b.PageRows() &&
+         a.VisibleRows() == b.VisibleRows() && a.TextWidth() == b.TextWidth() &&
+         a.HorzRange() == b.HorzRange() && a.HorzStep() == b.HorzStep() &&
+         a.HorzPageChars() == b.HorzPageChars() && a.FirstChangedRow() == b.FirstChangedRow() &&
+         a.LastChangedRow() == b.LastChangedRow() && a.PaintFirstRow() == b.PaintFirstRow() &&
+         a.PaintLastRow() == b.PaintLastRow() && A.Seen.Changes == B.Seen.Changes &&
+         SameCalls(A.Seen.Calls, B.Seen.Calls) && SameUndo(a.UndoRecord(), b.UndoRecord());
 }
 
 class TSteps {
@@ -151,7 +225,7 @@ public:
     case 15: {
       const int w = Between(4, 12);
       const int h = Between(8, 20);
-      Apply([=](TTestMemo& M) { M.SetCanvas(std::make_unique<TFixedPitchCanvas>(w, h)); });
+      Apply([=](TTestMemo& M) { M.SetCanvas(std::make_unique<TVaryingCanvas>(w, h)); });
       return "font";
     }
     case 16: {
@@ -188,18 +262,18 @@ private:
 
 int Steps() {
   const char* env = std::getenv("TUMBEL_MEMO_EQUIV_STEPS");
-  return env != nullptr ? std::atoi(env) : 10000;
+  return env != nullptr ? std::atoi(env) : 200000;
 }
 
-void CheckEquivalence(int MaxLines, int Count) {
+void CheckEquivalence(int MaxLines, int Count, bool Shown) {
   const char* seedEnv = std::getenv("TUMBEL_MEMO_SEED");
   const unsigned seed = seedEnv != nullptr ? static_cast<unsigned>(std::atoi(seedEnv)) : 20261222u;
   TMemoryClipboard clipboard;
   TScriptedModalUI ui;
   SetClipboard(&clipboard);
   SetModalUI(&ui);
-  TWatchedMemo fast(true);
-  TWatchedMemo reference(false);
+  TWatchedMemo fast(true, Shown);
+  TWatchedMemo reference(false, Shown);
   TSteps steps(seed, MaxLines);
   for (int i = 0; i < Count; ++i) {
     fast.Seen.Calls.clear();
@@ -212,9 +286,10 @@ void CheckEquivalence(int MaxLines, int Count) {
         clipboard, reference.Memo);
     // Paints one memo left pending may have run while the other one worked.
     QApplication::processEvents();
-    const std::string expected = StateOf(reference);
-    const std::string actual = StateOf(fast);
-    ASSERT_EQ(actual, expected) << "seed " << seed << ", step " << i << ", after " << op;
+    if (!SameState(fast, reference)) {
+      ASSERT_EQ(StateOf(fast), StateOf(reference))
+          << "seed " << seed << ", step " << i << ", after " << op;
+    }
     ASSERT_TRUE(fast.Memo.ShownImage() == reference.Memo.ShownImage())
         << "seed " << seed << ", step " << i << ", after " << op;
   }
@@ -223,12 +298,18 @@ void CheckEquivalence(int MaxLines, int Count) {
 }
 
 TEST(MemoEquivalence, FastPathsChangeNothingObservable) {
-  CheckEquivalence(40, Steps());
+  CheckEquivalence(40, Steps() / 20, true);
 }
 
 // Texts of many row blocks, whose edits take over the blocks around them.
 TEST(MemoEquivalence, FastPathsChangeNothingObservableInLongTexts) {
-  CheckEquivalence(1500, Steps() / 10);
+  CheckEquivalence(1500, Steps() / 200, true);
+}
+
+// Memos that cannot paint compare each layout with one painted long before, and tell of their
+// changes without a paint; without paints the steps are quick enough for many of them.
+TEST(MemoEquivalence, FastPathsChangeNothingObservableWithoutPaints) {
+  CheckEquivalence(40, Steps(), false);
 }
 
 } // namespace
