@@ -5,11 +5,13 @@
 #include "CodePages.h"
 
 #include <QPainter>
+#include <QTextLayout>
 
 TCanvas::TCanvas() {
   FFont.OnChange = [this](TObject*) {
     ++FFontChangeCount;
     FontChanged();
+    FGlyphs = {};
     if (FPainter != nullptr)
       FPainter->setFont(DrawFont());
   };
@@ -44,10 +46,29 @@ void TCanvas::DrawChar(int X, int Y, unsigned char Ch, const TRect& Clip, TColor
   FPainter->fillRect(cell, ToQColor(BackColor));
   if (Ch != ' ') {
     FPainter->setPen(ToQColor(TextColor));
-    FPainter->drawText(QPoint(X, Y + Ascent()), QString(QChar(OemCharToGlyph(Ch))));
+    const TGlyphs& glyphs = GlyphsOf(Ch);
+    const QPointF origin(X, Y + Ascent() - glyphs.Ascent);
+    for (const QGlyphRun& run : glyphs.Runs)
+      FPainter->drawGlyphRun(origin, run);
   }
   if (partial)
     FPainter->restore();
+}
+
+// The glyphs as drawing the one-character text would lay them out, its baseline at the line's
+// ascent.
+const TCanvas::TGlyphs& TCanvas::GlyphsOf(unsigned char Ch) {
+  TGlyphs& glyphs = FGlyphs[Ch];
+  if (!glyphs.Made) {
+    QTextLayout layout(QString(QChar(OemCharToGlyph(Ch))), DrawFont());
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    glyphs.Runs = layout.glyphRuns();
+    glyphs.Ascent = line.ascent();
+    glyphs.Made = true;
+  }
+  return glyphs;
 }
 
 void TCanvas::MoveTo(int X, int Y) {

@@ -7,6 +7,8 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QGlyphRun>
+#include <QList>
 
 #include <array>
 #include <cstdint>
@@ -57,8 +59,18 @@ protected:
   virtual int Ascent() const = 0;
 
 private:
+  // The glyphs of a character in the draw font, shaped once per font: shaping a single character
+  // costs more than drawing it.
+  struct TGlyphs {
+    bool Made = false;
+    QList<QGlyphRun> Runs;
+    qreal Ascent = 0;
+  };
+  const TGlyphs& GlyphsOf(unsigned char Ch);
+
   TFont FFont;
   uint64_t FFontChangeCount = 0;
+  std::array<TGlyphs, 256> FGlyphs;
   QPainter* FPainter = nullptr;
   TColor FPenColor = clBlack;
   int FPenWidth = 1;

@@ -1,7 +1,11 @@
-// The colour pair and the caret object.
+// The colour pair, the caret object and the canvas the memo draws with.
+#include "Canvas.h"
 #include "Caret.h"
+#include "CodePages.h"
 #include "SymColor.h"
 
+#include <QImage>
+#include <QPainter>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -103,3 +107,43 @@ TEST(Caret, SetHeightKeepsVisibility) {
 }
 
 } // namespace
+
+// ---- The canvas draws every character as drawing its one-character text does -------------------
+
+class TShownCanvas : public TQtCanvas {
+public:
+  using TQtCanvas::Ascent;
+  using TQtCanvas::DrawFont;
+};
+
+TEST(Canvas, EveryCharacterLooksAsItsTextDrawnDirectly) {
+  TShownCanvas canvas;
+  canvas.Font().SetName("Terminal");
+  canvas.Font().SetCharset(OEM_CHARSET);
+  canvas.Font().SetHeight(19);
+  const int h = canvas.TextHeight("W");
+  for (int ch = 1; ch < 256; ++ch) {
+    const int w = canvas.CharWidth(static_cast<unsigned char>(ch));
+    QImage drawn(w + 8, h + 8, QImage::Format_RGB32);
+    drawn.fill(Qt::white);
+    QImage direct = drawn;
+    {
+      QPainter painter(&drawn);
+      canvas.BindPainter(&painter);
+      canvas.DrawChar(4, 4, static_cast<unsigned char>(ch), Rect(0, 0, w + 8, h + 8), clBlue,
+                      clYellow);
+      canvas.BindPainter(nullptr);
+    }
+    {
+      QPainter painter(&direct);
+      painter.setFont(canvas.DrawFont());
+      painter.fillRect(QRect(4, 4, w, h), Qt::yellow);
+      if (ch != ' ') {
+        painter.setPen(Qt::blue);
+        painter.drawText(QPoint(4, 4 + canvas.Ascent()),
+                         QString(QChar(OemCharToGlyph(static_cast<unsigned char>(ch)))));
+      }
+    }
+    EXPECT_TRUE(drawn == direct) << "character " << ch;
+  }
+}
