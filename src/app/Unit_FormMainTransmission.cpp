@@ -197,7 +197,9 @@ void TFormMain::ShowKeyingProgress() {
   const TKeyingProgress& progress = MorsePlayer->Progress();
   std::string text = TransmissionText("Progress");
   text = Replace(text, "%speed%", std::to_string(progress.CharSpeed));
-  text = Replace(text, "%group%", std::to_string(std::max(progress.Group, 1)));
+  // Before the first character is heard the first group is coming; a text of no groups has none.
+  text = Replace(text, "%group%",
+                 std::to_string(std::min(std::max(progress.Group, 1), progress.Groups)));
   text = Replace(text, "%groups%", std::to_string(progress.Groups));
   StatusPanels[2]->setText(Q(text + FBadSpeedNote));
   if (FKeyedChild)

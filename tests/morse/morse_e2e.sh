@@ -2,8 +2,8 @@
 # Hearing a radiogram: a typed radiogram keyed with F9 through a sound server of the test's own
 # (PulseAudio with a null sink, recorded from its monitor with parec) decodes to its groups; the
 # status bar and the radiogram show the keying; Esc stops it; closing the radiogram or the
-# program while keying
-# stops it cleanly. Then the program without any sound server: a message, no hang.
+# program while keying stops it cleanly. Then the program without any sound server: a message,
+# no hang.
 # Usage: morse_e2e.sh <built program folder> <morse_decode>
 source "$(dirname "$0")/../e2e/lib.sh"
 decode=$2
