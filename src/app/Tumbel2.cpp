@@ -3,7 +3,6 @@
 #include "Application.h"
 #include "CodePages.h"
 #include "MorseCommandLine.h"
-#include "ToolkitLanguage.h"
 #include "Unit_DialogAutomation.h"
 #include "Unit_DialogMorse.h"
 #include "Unit_DialogPasteSymbol.h"
@@ -40,8 +39,6 @@ int main(int argc, char** argv) {
 
   QApplication app(argc, argv);
   app.setQuitOnLastWindowClosed(false);
-  // The interface is Russian; so are the toolkit's own dialogs, buttons and dates.
-  SetToolkitLanguage(QStringLiteral("ru"));
   Application().Title = "Tumbel 2.0";
   Application().HelpFile = "Tumbel2.hlp";
 

@@ -8,6 +8,7 @@
 #include "ModalUI.h"
 #include "Placement.h"
 #include "ProgramFolder.h"
+#include "ToolkitLanguage.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -313,6 +314,8 @@ void TFormMain::InitLanguage(const std::string& FileName) {
 
   LanguageCaption = ini.ReadString("LanguageFile", "Caption", "");
   LanguageLocale = ini.ReadString("LanguageFile", "Locale", "ru");
+  // The toolkit's own dialogs, buttons and dates speak the language of the file too.
+  SetToolkitLanguage(Q(LanguageLocale));
 
   menuTitle(NFile, "File");
   command(FileNew, "File", "New");

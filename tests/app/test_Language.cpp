@@ -204,7 +204,8 @@ std::vector<TKeyRow> KeyTable() {
       COMMAND("Print", "ExportPdf", "Экспорт в PDF...", FileExportPdf),
       TEXT("Print", "ExportPdfTitle", "Экспорт радиограммы в PDF",
            AnsiToQString(T.F().PrintExportTitle)),
-      TEXT("Print", "PdfFilter", "Документы PDF (*.pdf)|*.pdf", AnsiToQString(T.F().PrintPdfFilter)),
+      TEXT("Print", "PdfFilter", "Документы PDF (*.pdf)|*.pdf",
+           AnsiToQString(T.F().PrintPdfFilter)),
       TEXT("Print", "Page", "стр. %d из %d", AnsiToQString(T.F().PrintPageFormat)),
       OTHER("ButtonYes", "Да", false),
       OTHER("ButtonNo", "Нет", false),
@@ -373,6 +374,24 @@ TEST_F(LanguageTest, AFileThatSetsOneKeyChangesOnlyThatText) {
   ASSERT_EQ(texts.size(), builtIn.size());
   for (const auto& [name, text] : texts)
     EXPECT_EQ(text, name == "FormMain.NFile" ? QString("Document") : builtIn.at(name)) << name;
+}
+
+// The toolkit's own texts, as its file dialog shows them.
+QString FileListColumn() {
+  return QCoreApplication::translate("QFileSystemModel", "Date Modified");
+}
+
+TEST_F(LanguageTest, LocaleChoosesTheToolkitsOwnTexts) {
+  for (const auto& [file, column] : std::vector<std::pair<std::string, const char*>>{
+           {"[LanguageFile]\r\nLocale=ru\r\n", "Дата изменения"},
+           {"[LanguageFile]\r\nLocale=en\r\n", "Date Modified"},
+           {"[LanguageFile]\r\nCaption=Russian\r\n", "Дата изменения"},
+       }) {
+    WriteFile("Rus.lng", file);
+    Start();
+    EXPECT_EQ(Utf8(FileListColumn()), column) << file;
+    Stop();
+  }
 }
 
 TEST_F(LanguageTest, ValueRules) {
