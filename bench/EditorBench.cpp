@@ -348,15 +348,15 @@ void Register(const std::string& Name, size_t Text, const TCase& Body, int Itera
 
 void RegisterAll() {
   for (size_t size = 0; size < std::size(Sizes); ++size) {
-    // Fewer rounds where one round takes long.
-    const bool large = size + 1 == std::size(Sizes);
+    // Fewer rounds where a peer's round takes seconds.
+    const bool large = size + 2 >= std::size(Sizes);
     Register("open", size, Open, large ? 2 : 5);
     Register("keystroke, middle", size, KeystrokeMiddle, 100);
     Register("keystroke, end", size, KeystrokeEnd, 100);
-    Register("undo of a keystroke", size, UndoKeystroke, large ? 30 : 60);
+    Register("undo of a keystroke", size, UndoKeystroke, large ? 20 : 60);
     Register("paste of 1000 lines", size, Paste, large ? 5 : 20);
     Register("Page Down", size, PageDown, 100);
-    Register("select all, copy", size, SelectAllCopy, large ? 3 : 10);
+    Register("select all, copy", size, SelectAllCopy, large ? 2 : 10);
   }
   Register("100k-char line: keystroke", LongLineText, LongLineKeystroke, 30);
   Register("100k-char line: End", LongLineText, LongLineEnd, 10);
