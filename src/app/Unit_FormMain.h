@@ -201,6 +201,8 @@ public:
 
 protected:
   void closeEvent(QCloseEvent* Event) override;
+  // Coming back to the frame from a tool window activates its radiogram again.
+  void changeEvent(QEvent* Event) override;
 
 private:
   TAction* NewAction(const char* Name, const char* Utf8Caption, const QKeySequence& Shortcut,

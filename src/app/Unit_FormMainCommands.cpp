@@ -74,6 +74,15 @@ void TFormMain::CreateDocumentCommands() {
   connect(NWindows, &QMenu::aboutToShow, this, [this] { FillWindowList(); });
 }
 
+// The document area does not report its current radiogram again when the frame is reentered,
+// yet it is the window the user turned to last.
+void TFormMain::changeEvent(QEvent* Event) {
+  QMainWindow::changeEvent(Event);
+  if (Event->type() == QEvent::ActivationChange && isActiveWindow())
+    if (TFormChild* child = ActiveChild())
+      child->FormActivate();
+}
+
 TFormChild* TFormMain::NewChild() {
   auto* child = new TFormChild(ClientArea);
   connect(child, &QWidget::windowTitleChanged, this, [this] { UpdateCaption(); });

@@ -10,6 +10,7 @@
 #include "Unit_FormChild.h"
 #include "Unit_FormMain.h"
 
+#include <QApplication>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -109,6 +110,21 @@ TEST_F(PasteSymbolTest, PasteGoesIntoAFormatEditOfTheGeneratorWindowActivatedLas
                                           "b")
       << "the code as it is, no conversion";
   EXPECT_EQ(document->Memo->Lines()->GetText(), "CQ\r\n");
+}
+
+TEST_F(PasteSymbolTest, ARadiogramTurnedBackToFromTheGeneratorWindowIsTheTarget) {
+  TFormChild* document = NewDocument("CQ");
+  TDialogAutomation automation;
+  automation.show();
+  automation.Edit11->setFocus();
+  QApplication::setActiveWindow(&automation);
+  ASSERT_EQ(Frame->LastActiveForm, &automation);
+  QApplication::setActiveWindow(Frame.get());
+  EXPECT_EQ(Frame->LastActiveForm, document);
+  document->Memo->SelectAll();
+  Paste(65);
+  EXPECT_EQ(document->Memo->Lines()->GetText(), "A\r\n");
+  EXPECT_EQ(automation.Edit11->OemText(), "=|") << "its format text as it was";
 }
 
 TEST_F(PasteSymbolTest, AClosedRadiogramIsNeverATarget) {
