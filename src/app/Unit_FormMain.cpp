@@ -9,6 +9,7 @@
 #include "Placement.h"
 #include "ProgramFolder.h"
 #include "ToolkitLanguage.h"
+#include "Unit_FormHelp.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -348,6 +349,7 @@ void TFormMain::InitLanguage(const std::string& FileName) {
   command(HelpContent, "Help", "Content");
   command(HelpOnline, "Help", "Online");
   command(HelpAbout, "Help", "About");
+  InitHelpLanguage(ini);
   InitPrintLanguage(ini);
 
   InitTransmissionLanguage(FileName);
@@ -384,6 +386,8 @@ void TFormMain::FormDestroy() {
   FDestroyed = true;
   Timer_sbUpdate->stop();
   Application().Run([this] { SettingsWrite(); }, this);
+  if (FormHelp)
+    Application().Run([this] { FormHelp->FormDestroy(); }, this);
   // An inactive program already gave the clipboard back in ANSI when it was left; converting
   // it again would garble the text.
   if (Application().Active())
@@ -417,9 +421,10 @@ void TFormMain::WindowsMenuUpdate(TAction* Action) {
 void TFormMain::HelpContentExecute() {
   Application().HelpFile = ExeDir + "Tumbel2.hlp";
   const QString path = Q(Application().HelpFile);
-  // A missing help file is not an error of the program; the desktop has nothing to show.
   if (QFileInfo::exists(path))
     QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+  else
+    ShowManual();
 }
 
 void TFormMain::HelpOnlineExecute() {

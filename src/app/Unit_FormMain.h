@@ -22,6 +22,7 @@ class QToolBar;
 class TColorMemo;
 class TDialogAutomation;
 class TFormChild;
+class TFormHelp;
 class TFormMain;
 class TIniFile;
 struct TPrintFooter;
@@ -198,6 +199,10 @@ public:
 
   // The About box shown by HelpAbout; created at start beside the frame.
   QWidget* FormAbout = nullptr;
+  // The help window of the manual; made the first time the manual is shown.
+  TFormHelp* FormHelp = nullptr;
+  // Section Help, key ManualNotFound: the message when no manual is found (ANSI).
+  std::string HelpManualNotFound;
 
 protected:
   void closeEvent(QCloseEvent* Event) override;
@@ -217,6 +222,9 @@ private:
   void CreateDocumentCommands();
   void CreatePrintCommands();
   void InitPrintLanguage(const TIniFile& Ini);
+  void InitHelpLanguage(const TIniFile& Ini);
+  // Opens the manual in the language of the language file, or says where it was looked for.
+  void ShowManual();
   TPrintFooter PrintFooter(TFormChild* Child) const;
   TFormChild* NewChild();
   void FillWindowList();

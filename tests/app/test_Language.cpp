@@ -8,6 +8,7 @@
 #include "Unit_DialogPasteSymbol.h"
 #include "Unit_DialogSettings.h"
 #include "Unit_FormAbout.h"
+#include "Unit_FormHelp.h"
 #include "Unit_FormMain.h"
 
 #include <QAbstractButton>
@@ -82,6 +83,7 @@ protected:
     SetClipboard(&Clip);
   }
   void TearDown() override {
+    Help.reset();
     Automation.reset();
     PasteSymbol.reset();
     About.reset();
@@ -102,6 +104,7 @@ protected:
     About = std::make_unique<TFormAbout>();
     PasteSymbol = std::make_unique<TDialogPasteSymbol>();
     Automation = std::make_unique<TDialogAutomation>();
+    Help = std::make_unique<TFormHelp>();
   }
   void Stop() {
     TearDown();
@@ -115,6 +118,11 @@ protected:
     for (const TOtherTextDefault& d : OtherTextDefaults())
       texts[std::string("Other.") + d.Key] = AnsiToQString(Frame->OtherText(d.Key));
     texts["FormChild.FileFilter"] = AnsiToQString(Frame->RadiogramFileFilter);
+    texts.merge(InterfaceTexts(Help.get()));
+    for (QAction* action : {Help->ActionContents, Help->ActionBack, Help->ActionForward,
+                            Help->ActionFindNext, Help->ActionFindPrevious})
+      texts["FormHelp." + action->objectName().toStdString()] = action->text();
+    texts["Help.ManualNotFound"] = AnsiToQString(Frame->HelpManualNotFound);
     texts["Print.ExportPdfTitle"] = AnsiToQString(Frame->PrintExportTitle);
     texts["Print.PdfFilter"] = AnsiToQString(Frame->PrintPdfFilter);
     texts["Print.Page"] = AnsiToQString(Frame->PrintPageFormat);
@@ -129,6 +137,7 @@ protected:
   std::unique_ptr<TFormAbout> About;
   std::unique_ptr<TDialogPasteSymbol> PasteSymbol;
   std::unique_ptr<TDialogAutomation> Automation;
+  std::unique_ptr<TFormHelp> Help;
 };
 
 class LanguageKeysTest : public LanguageTest {
@@ -137,6 +146,7 @@ public:
   TDialogSettings& S() { return *Settings; }
   TDialogPasteSymbol& P() { return *PasteSymbol; }
   TFormAbout& A() { return *About; }
+  TFormHelp& H() { return *Help; }
   TDialogAutomation& G() { return *Automation; }
 };
 
@@ -199,6 +209,9 @@ std::vector<TKeyRow> KeyTable() {
       COMMAND("Help", "Content", "Содержание", HelpContent),
       COMMAND("Help", "Online", "Интернет справка", HelpOnline),
       COMMAND("Help", "About", "О программе...", HelpAbout),
+      TEXT("Help", "ManualNotFound",
+           "Руководство пользователя не найдено. Программа искала его здесь:",
+           AnsiToQString(T.F().HelpManualNotFound)),
       COMMAND("Print", "Print", "Печать...", FilePrint),
       COMMAND("Print", "Preview", "Предварительный просмотр...", FilePrintPreview),
       COMMAND("Print", "ExportPdf", "Экспорт в PDF...", FileExportPdf),
@@ -307,6 +320,13 @@ std::vector<TKeyRow> KeyTable() {
            T.G().LabelTextVolume->text()),
       TEXT("DialogAutomation", "LabelGroupsInRow", " Число групп в строке",
            T.G().LabelGroupsInRow->text()),
+      TEXT("FormHelp", "Caption", "Справка Tumbel 2.0", T.H().windowTitle()),
+      TEXT("FormHelp", "Contents", "Содержание", T.H().ActionContents->text()),
+      TEXT("FormHelp", "Back", "Назад", T.H().ActionBack->text()),
+      TEXT("FormHelp", "Forward", "Вперед", T.H().ActionForward->text()),
+      TEXT("FormHelp", "Find", "Найти:", T.H().LabelFind->text()),
+      TEXT("FormHelp", "FindNext", "Далее", T.H().ActionFindNext->text()),
+      TEXT("FormHelp", "FindPrevious", "Ранее", T.H().ActionFindPrevious->text()),
   };
 }
 
