@@ -75,6 +75,12 @@ menu 2 3
 shot "$(active)" settings
 e2e_key Escape
 
+# Transmission settings: the Transmission menu's last item (Stop is disabled and skipped).
+xdotool windowactivate --sync "$E2E_WIN" >/dev/null 2>&1
+menu 3 2
+shot "$(active)" transmission
+e2e_key Escape
+
 # Printing: the preview of the radiogram (the keys skip the separators and a disabled Save).
 xdotool windowactivate --sync "$E2E_WIN" >/dev/null 2>&1
 menu 0 6

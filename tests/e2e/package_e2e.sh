@@ -22,7 +22,7 @@ e2e_check "the package unpacks" dpkg -x "$DEB" "$ROOT"
 
 depends=$(dpkg-deb -f "$DEB" Depends)
 e2e_log "Depends: $depends"
-for need in libqt6widgets6 libqt6gui6; do
+for need in libqt6widgets6 libqt6gui6 libqt6printsupport6 libqt6multimedia6; do
   e2e_check "the package depends on $need" grep -q "$need" <<<"$depends"
 done
 
