@@ -27,6 +27,17 @@ printf '%s\r\n' \
   'QTH МОСКВА RST 599 ОТВЕТ ДО 1500' |
   iconv -f utf-8 -t cp866 >"$SAMPLE"
 
+RECEIVED="$E2E_TMP/received.txt"
+printf '%s\r\n' \
+  'РАДИОГРАММА 125 УЧЕБНАЯ 20.12 1430 Radio' \
+  '//SPEED 60' \
+  '//FULLCONTROL 1' \
+  '=|45812|_|39041|_|77128|_|50638|_|91245|_' \
+  ' |ЖУКОВ|_|МЕТРО|_|БАЗИС|_|КОРДА|_' \
+  ' |Щ7Ж2Ю|_|Ы4Э0|_|Ф9Ц1Х|_|Ш3Ч8Ъ|_|Ё5БД6|_' \
+  'QTH МОСКВА RST 599 ОТВЕТ ДО 1500' |
+  iconv -f utf-8 -t cp866 >"$RECEIVED"
+
 shot() { sleep 0.6; import -window "$1" "$OUT/$2.png" && e2e_log "shot: $OUT/$2.png"; }
 active() { xdotool getactivewindow; }
 # menu <menu number, 0 for File> <Down presses>: opens a command of the menu bar by its keys,
@@ -79,6 +90,22 @@ e2e_key Escape
 xdotool windowactivate --sync "$E2E_WIN" >/dev/null 2>&1
 menu 3 2
 shot "$(active)" transmission
+e2e_key Escape
+
+# The copy check, by its shortcut: a received copy with a wrong symbol, a missed group and a
+# symbol missed, checked against the radiogram sent.
+xdotool windowactivate --sync "$E2E_WIN" >/dev/null 2>&1
+e2e_key ctrl+o
+sleep 1
+e2e_key ctrl+a
+xdotool type --delay 10 "$RECEIVED"
+e2e_key Return
+sleep 0.8
+e2e_key ctrl+F9
+sleep 0.6
+CHECK=$(active)
+xdotool mousemove --window "$CHECK" 567 72 click 1
+shot "$CHECK" copy-check
 e2e_key Escape
 
 # Printing: the preview of the radiogram (the keys skip the separators and a disabled Save).
