@@ -23,17 +23,7 @@ namespace {
 const TEditorKind Kinds[] = {TEditorKind::ColorMemo, TEditorKind::PlainTextEdit,
                              TEditorKind::Scintilla};
 
-// The texts measured: radiograms of 1k, 10k and 100k lines and one of 20 MB (354k lines).
-struct TSize {
-  const char* Name;
-  std::function<std::string()> Make;
-};
-const TSize Sizes[] = {
-    {"1k", [] { return RadiogramOfLines(1000); }},
-    {"10k", [] { return RadiogramOfLines(10000); }},
-    {"100k", [] { return RadiogramOfLines(100000); }},
-    {"354k", [] { return RadiogramOfBytes(20u << 20); }},
-};
+const auto& Sizes = RadiogramSizes;
 constexpr size_t LongLineText = std::size(Sizes);
 constexpr int LongLineLength = 100000;
 const int LongLine = MiddleTextLine(1000);

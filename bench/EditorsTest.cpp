@@ -3,6 +3,7 @@
 #include "Editors.h"
 #include "Radiogram.h"
 
+#include <QRegularExpression>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -94,6 +95,19 @@ TEST_P(EditorsTest, ReachTheEndOfALongLine) {
   QTest::keyClick(editor->Area(), Qt::Key_End);
   TBenchEditor::Settle();
   ExpectCaretAt(line, 3001);
+}
+
+// A peer's keystroke costs ten times as much in a row with a coloured symbol as in a plain one, so
+// the rows typed into must be alike at every size: text rows holding a Latin letter.
+TEST(BenchRadiogramsTest, TypeIntoAlikeRowsAtEverySize) {
+  for (const TRadiogramSize& size : RadiogramSizes) {
+    const TBenchText text = BenchText(size.Make());
+    for (const int line : {MiddleTextLine(text.Lines), text.Lines - 1}) {
+      const QString row = text.Line(line);
+      EXPECT_FALSE(row.startsWith("//")) << size.Name << ", line " << line;
+      EXPECT_TRUE(row.contains(QRegularExpression("[A-Z]"))) << size.Name << ", line " << line;
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(, EditorsTest,

@@ -38,6 +38,16 @@ bool IsCommandRow(int Index) {
   return Index % CommandEvery == 0;
 }
 
+bool HasLatin(const std::string& Row) {
+  for (const char c : Row)
+    if (c >= 'A' && c <= 'Z')
+      return true;
+  return false;
+}
+
+// Every text row holds a Latin letter, as most rows of such a radiogram do: an editor colours a
+// row with a coloured symbol at another cost than a plain one, so the rows typed into at every
+// size must be alike.
 std::string Row(TRandom& Random, int Index) {
   if (IsCommandRow(Index))
     return Index % (2 * CommandEvery) == 0 ? "//SPEED 12" : "//FULLCONTROL \x8F\x80\x93\x87\x80";
@@ -48,6 +58,8 @@ std::string Row(TRandom& Random, int Index) {
     for (int s = 0; s < 5; ++s)
       row += Symbol(Random);
   }
+  if (!HasLatin(row))
+    row[Random.Next(GroupsInRow) * 6 + Random.Next(5)] = static_cast<char>('A' + Random.Next(26));
   return row;
 }
 
@@ -90,6 +102,13 @@ std::string RadiogramPaste(int Count) {
     text += (i > 0 ? "\r\n" : "") + Row(random, 1).substr(0, 23);
   return text;
 }
+
+const TRadiogramSize RadiogramSizes[RadiogramSizeCount] = {
+    {"1k", [] { return RadiogramOfLines(1000); }},
+    {"10k", [] { return RadiogramOfLines(10000); }},
+    {"100k", [] { return RadiogramOfLines(100000); }},
+    {"354k", [] { return RadiogramOfBytes(20u << 20); }},
+};
 
 int MiddleTextLine(int Lines) {
   const int line = Lines / 2;

@@ -11,5 +11,12 @@ std::string RadiogramOfBytes(size_t Bytes);
 std::string RadiogramWithLongLine(int Lines, int Index, int Length);
 // Count lines of four groups, with no break after the last.
 std::string RadiogramPaste(int Count);
+// The texts measured: radiograms of 1k, 10k and 100k lines and one of 20 MB (354k lines).
+struct TRadiogramSize {
+  const char* Name;
+  std::string (*Make)();
+};
+constexpr int RadiogramSizeCount = 4;
+extern const TRadiogramSize RadiogramSizes[RadiogramSizeCount];
 // An ordinary text line near the middle of a radiogram of Lines lines, not a command line.
 int MiddleTextLine(int Lines);
