@@ -3,12 +3,13 @@
 #include "AnsiText.h"
 #include "Application.h"
 #include "Clipboard.h"
+#include "FrameTest.h"
 #include "ModalUI.h"
 #include "SmallDisk.h"
-#include "UnwritableFolder.h"
 #include "Unit_DialogSettings.h"
 #include "Unit_FormChild.h"
 #include "Unit_FormMain.h"
+#include "UnwritableFolder.h"
 
 #include <QFile>
 #include <QImage>
@@ -37,24 +38,11 @@ void WriteBytes(const std::string& Path, const std::string& Bytes) {
   file.write(Bytes.data(), static_cast<qint64>(Bytes.size()));
 }
 
-class DocumentsTest : public ::testing::Test {
+class DocumentsTest : public TFrameTest {
 protected:
   void SetUp() override {
-    ASSERT_TRUE(Dir.isValid());
-    SetModalUI(&UI);
-    SetClipboard(&Clip);
-    Frame = std::make_unique<TFormMain>();
-    Frame->FormCreate(Dir.filePath("Tumbel2"));
-    Settings = std::make_unique<TDialogSettings>();
+    TFrameTest::SetUp();
     Frame->show();
-  }
-  void TearDown() override {
-    for (TFormChild* child : Frame->Children())
-      child->Modified = false;
-    Settings.reset();
-    Frame.reset();
-    SetClipboard(nullptr);
-    SetModalUI(nullptr);
   }
 
   std::string Path(const std::string& Name) const { return QStringToAnsi(Dir.path()) + "/" + Name; }
@@ -67,9 +55,7 @@ protected:
     Frame->FileOpen->Execute();
     return Frame->ActiveChild();
   }
-  void Type(TFormChild* Child, const std::string& Text) {
-    Child->Memo->InsertText(Text);
-  }
+  void Type(TFormChild* Child, const std::string& Text) { Child->Memo->InsertText(Text); }
   std::string LastError() const {
     for (auto call = UI.Calls.rbegin(); call != UI.Calls.rend(); ++call)
       if (call->Kind == "error")
@@ -80,12 +66,6 @@ protected:
     Action->Update();
     return Action->isEnabled();
   }
-
-  QTemporaryDir Dir;
-  TScriptedModalUI UI;
-  TMemoryClipboard Clip;
-  std::unique_ptr<TFormMain> Frame;
-  std::unique_ptr<TDialogSettings> Settings;
 };
 
 TEST_F(DocumentsTest, NewRadiogramsAreNumberedWithinTheRun) {
@@ -110,7 +90,7 @@ TEST_F(DocumentsTest, SavingANewRadiogramAddsTheExtensionWhenThereIsNone) {
       {"msg", "msg.txt"},
       {"msg.dat", "msg.dat"},
       {"msg.", "msg."},
-      {"v2.d/msg", "v2.d/msg.txt"},  // a dot in the folder is no extension
+      {"v2.d/msg", "v2.d/msg.txt"}, // a dot in the folder is no extension
   };
   for (const auto& [typed, stored] : cases) {
     SCOPED_TRACE(typed);
@@ -232,8 +212,8 @@ TEST_F(DocumentsTest, ClosePromptAnswers) {
   EXPECT_EQ(prompt.Title, AnsiText("Внимание"));
   EXPECT_EQ(prompt.Text,
             caption + "\n\r" + AnsiText("Текст радиограммы был изменен. Сохранить изменения?"));
-  EXPECT_EQ(prompt.Captions, (std::vector<std::string>{AnsiText("Да"), AnsiText("Нет"),
-                                                       AnsiText("Отмена")}));
+  EXPECT_EQ(prompt.Captions,
+            (std::vector<std::string>{AnsiText("Да"), AnsiText("Нет"), AnsiText("Отмена")}));
 
   // Yes on a radiogram without a file asks for a name; cancelling that keeps the window.
   UI.WarningAnswers.push_back(TMsgResult::Yes);
@@ -417,13 +397,12 @@ TEST_F(DocumentsTest, DivideLineFollowsTheColumn) {
 
 TEST_F(DocumentsTest, CommandsFollowTheActiveRadiogram) {
   // No document window.
-  for (TAction* action : {Frame->FileSave, Frame->FileSaveAs, Frame->FileClose, Frame->EditUndo,
-                          Frame->EditCut, Frame->EditCopy, Frame->EditPaste, Frame->EditDelete,
-                          Frame->EditSelectAll})
+  for (TAction* action :
+       {Frame->FileSave, Frame->FileSaveAs, Frame->FileClose, Frame->EditUndo, Frame->EditCut,
+        Frame->EditCopy, Frame->EditPaste, Frame->EditDelete, Frame->EditSelectAll})
     EXPECT_FALSE(Enabled(action)) << QStringToAnsi(action->objectName());
-  for (TAction* action : {Frame->FileNew, Frame->FileOpen, Frame->FileExit,
-                          Frame->ServiceSettings, Frame->WindowsMsg, Frame->HelpContent,
-                          Frame->HelpAbout})
+  for (TAction* action : {Frame->FileNew, Frame->FileOpen, Frame->FileExit, Frame->ServiceSettings,
+                          Frame->WindowsMsg, Frame->HelpContent, Frame->HelpAbout})
     EXPECT_TRUE(Enabled(action)) << QStringToAnsi(action->objectName());
 
   // A new, unchanged radiogram.

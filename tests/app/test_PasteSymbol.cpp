@@ -3,6 +3,7 @@
 #include "AnsiText.h"
 #include "AutomationControls.h"
 #include "Clipboard.h"
+#include "FrameTest.h"
 #include "ModalUI.h"
 #include "Unit_DialogAutomation.h"
 #include "Unit_DialogPasteSymbol.h"
@@ -18,26 +19,16 @@
 
 namespace {
 
-class PasteSymbolTest : public ::testing::Test {
+class PasteSymbolTest : public TFrameTest {
 protected:
   void SetUp() override {
-    ASSERT_TRUE(Dir.isValid());
-    SetModalUI(&UI);
-    SetClipboard(&Clip);
-    Frame = std::make_unique<TFormMain>();
-    Frame->FormCreate(Dir.filePath("Tumbel2"));
-    Settings = std::make_unique<TDialogSettings>();
+    TFrameTest::SetUp();
     Window = std::make_unique<TDialogPasteSymbol>();
     Frame->show();
   }
   void TearDown() override {
-    for (TFormChild* child : Frame->Children())
-      child->Modified = false;
     Window.reset();
-    Settings.reset();
-    Frame.reset();
-    SetClipboard(nullptr);
-    SetModalUI(nullptr);
+    TFrameTest::TearDown();
   }
   TFormChild* NewDocument(const std::string& Text) {
     Frame->FileNewExecute();
@@ -59,11 +50,6 @@ protected:
     return Frame->ServicePasteSymbol->isChecked();
   }
 
-  QTemporaryDir Dir;
-  TScriptedModalUI UI;
-  TMemoryClipboard Clip;
-  std::unique_ptr<TFormMain> Frame;
-  std::unique_ptr<TDialogSettings> Settings;
   std::unique_ptr<TDialogPasteSymbol> Window;
 };
 

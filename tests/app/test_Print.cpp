@@ -2,6 +2,7 @@
 // frame's commands, read back with poppler's pdftotext, pdfinfo and pdftoppm.
 #include "AnsiText.h"
 #include "Clipboard.h"
+#include "FrameTest.h"
 #include "ModalUI.h"
 #include "RadiogramPrint.h"
 #include "Unit_DialogSettings.h"
@@ -77,26 +78,13 @@ QByteArray Poppler(const QString& Tool, const QStringList& Arguments) {
   return process.readAllStandardOutput();
 }
 
-class PrintTest : public ::testing::Test {
+class PrintTest : public TFrameTest {
 protected:
   void SetUp() override {
-    ASSERT_TRUE(Dir.isValid());
     for (const char* tool : {"pdftotext", "pdfinfo", "pdftoppm"})
       ASSERT_FALSE(QStandardPaths::findExecutable(tool).isEmpty()) << tool << " (poppler-utils)";
-    SetModalUI(&UI);
-    SetClipboard(&Clip);
-    Frame = std::make_unique<TFormMain>();
-    Frame->FormCreate(Dir.filePath("Tumbel2"));
-    Settings = std::make_unique<TDialogSettings>();
+    TFrameTest::SetUp();
     Frame->show();
-  }
-  void TearDown() override {
-    for (TFormChild* child : Frame->Children())
-      child->Modified = false;
-    Settings.reset();
-    Frame.reset();
-    SetClipboard(nullptr);
-    SetModalUI(nullptr);
   }
   std::string Path(const char* Name) const { return QStringToAnsi(Dir.filePath(Name)); }
 
@@ -124,11 +112,6 @@ protected:
     return Dir.filePath(QString(Name) + ".pdf");
   }
 
-  QTemporaryDir Dir;
-  TScriptedModalUI UI;
-  TMemoryClipboard Clip;
-  std::unique_ptr<TFormMain> Frame;
-  std::unique_ptr<TDialogSettings> Settings;
   QStringList Groups;
 };
 
