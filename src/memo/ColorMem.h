@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -476,6 +477,7 @@ private:
   // Widths of the logical lines, brought up to date for the lines changed since last time.
   const std::vector<int>& LineWidths();
   void FollowWidestLine(bool Incremental, int Head, int Tail, int OldCount);
+  void CountWidth(int Width, int Change);
   // The lines as they are now, sharing what they can with the painted text.
   TLineRope CurrentLines() const;
   // Makes the lines those of Saved, which were the lines at change count Since, changing only the
@@ -511,7 +513,11 @@ private:
   bool FLineWidthsValid = false;
   // The first of the widest lines wider than 4 pixels, or -1.
   int FWidestLine = -1;
+  // How many lines are of each width in pixels.
+  std::map<int, int> FWidthCounts;
   bool FFastPaths = true;
+  // The cells of the row being painted, kept to spare an allocation per row.
+  std::vector<TCanvas::TCell> FRowCells;
   TColor FColor = clWindow;
   bool FCtl3D = true;
   bool FDestroying = false;

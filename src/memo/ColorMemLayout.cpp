@@ -4,6 +4,8 @@
 
 #include "Finally.h"
 
+#include <algorithm>
+
 void TColorMemo::FormatLines() {
   if (!FFormatter)
     FFormatter = NewFormatter();
@@ -146,10 +148,17 @@ const std::vector<int>& TColorMemo::LineWidths() {
     UnchangedLines(FLineWidthsChangeCount, static_cast<int>(FLineWidths.size()), head, tail);
   }
   const int oldCount = static_cast<int>(FLineWidths.size());
+  if (incremental)
+    for (int i = head; i < oldCount - tail; ++i)
+      CountWidth(FLineWidths[static_cast<size_t>(i)], -1);
+  else
+    FWidthCounts.clear();
   std::vector<int> middle;
   middle.reserve(static_cast<size_t>(FLines->Count() - tail - head));
-  for (int i = head; i < FLines->Count() - tail; ++i)
+  for (int i = head; i < FLines->Count() - tail; ++i) {
     middle.push_back(FCanvas->TextWidth(FLines->Get(i)));
+    CountWidth(middle.back(), 1);
+  }
   ReplaceMiddle(FLineWidths, head, tail, std::move(middle));
   FLineWidthsChangeCount = FLines->ChangeCount();
   FLineWidthsFontChangeCount = FCanvas->FontChangeCount();
@@ -158,10 +167,24 @@ const std::vector<int>& TColorMemo::LineWidths() {
   return FLineWidths;
 }
 
-// The widest line is found again among the changed lines only, unless it was one of them.
+void TColorMemo::CountWidth(int Width, int Change) {
+  auto found = FWidthCounts.try_emplace(Width, 0).first;
+  found->second += Change;
+  if (found->second == 0)
+    FWidthCounts.erase(found);
+}
+
+// The widest line is found again among the changed lines only, unless it was one of them; then
+// the count of lines by width tells how wide the widest is, and the first that wide is sought.
 void TColorMemo::FollowWidestLine(bool Incremental, int Head, int Tail, int OldCount) {
   const int w = FWidestLine;
   const bool known = FFastPaths && Incremental && (w < Head || w >= OldCount - Tail);
+  if (!known && FFastPaths && Incremental) {
+    const int widest = FWidthCounts.empty() ? 0 : FWidthCounts.rbegin()->first;
+    const auto first = std::find(FLineWidths.begin(), FLineWidths.end(), widest);
+    FWidestLine = widest > 4 ? static_cast<int>(first - FLineWidths.begin()) : -1;
+    return;
+  }
   if (!known) {
     FWidestLine = WidestOf(FLineWidths, 0, FLineWidths.size(), 4);
     return;
