@@ -88,8 +88,10 @@ void TColorMemo::DrawRows(const TRect& Clip) {
   const bool enabled = isEnabled();
   const bool showSelection = HasFocus() || !FHideSelection;
   int y = FPaintFromTop ? 2 : 0;
+  std::vector<TCanvas::TCell>& cells = FRowCells;
   for (int r = FPaintFirstRow; r <= FPaintLastRow; ++r) {
     const std::string text = GetRowText(r);
+    cells.clear();
     int x = 2;
     for (size_t i = 0; i < text.size(); ++i) {
       const unsigned char ch = static_cast<unsigned char>(text[i]);
@@ -111,9 +113,13 @@ void TColorMemo::DrawRows(const TRect& Clip) {
         RowColToLineChar(r, col, line, pos);
         OnGetSymbolColor(this, ch, line, pos, selected, textColor, backColor);
       }
-      FCanvas->DrawChar(x, y, ch, Clip, textColor, backColor);
+      if (FFastPaths)
+        cells.push_back({ch, textColor, backColor});
+      else
+        FCanvas->DrawChar(x, y, ch, Clip, textColor, backColor);
       x += w;
     }
+    FCanvas->DrawCells(2, y, cells, Clip);
     y += h;
   }
 }

@@ -1,6 +1,7 @@
 #include "Canvas.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "CodePages.h"
 
@@ -12,6 +13,8 @@ TCanvas::TCanvas() {
     ++FFontChangeCount;
     FontChanged();
     FGlyphs = {};
+    FCellImages.clear();
+    FLastCells = nullptr;
     if (FPainter != nullptr)
       FPainter->setFont(DrawFont());
   };
@@ -43,16 +46,128 @@ void TCanvas::DrawChar(int X, int Y, unsigned char Ch, const TRect& Clip, TColor
     FPainter->save();
     FPainter->setClipRect(clip, Qt::IntersectClip);
   }
-  FPainter->fillRect(cell, ToQColor(BackColor));
+  PaintCell(*FPainter, X, Y, Ch, TextColor, BackColor);
+  if (partial)
+    FPainter->restore();
+}
+
+void TCanvas::PaintCell(QPainter& Painter, int X, int Y, unsigned char Ch, TColor TextColor,
+                        TColor BackColor) {
+  Painter.fillRect(QRect(X, Y, CharWidth(Ch), TextHeight("W")), ToQColor(BackColor));
   if (Ch != ' ') {
-    FPainter->setPen(ToQColor(TextColor));
+    Painter.setPen(ToQColor(TextColor));
     const TGlyphs& glyphs = GlyphsOf(Ch);
     const QPointF origin(X, Y + Ascent() - glyphs.Ascent);
     for (const QGlyphRun& run : glyphs.Runs)
-      FPainter->drawGlyphRun(origin, run);
+      Painter.drawGlyphRun(origin, run);
   }
-  if (partial)
-    FPainter->restore();
+}
+
+// Drawing a glyph costs far more than copying its pixels. Every cell paints its whole
+// background, so a glyph's ink over the cells after it is painted away: a copied cell needs only
+// what the glyph drew inside it. Ink beyond the row's end stays, so the cells whose ink reaches
+// there are drawn glyph by glyph after the copy.
+void TCanvas::DrawCells(int X, int Y, const std::vector<TCell>& Cells, const TRect& Clip) {
+  if (FPainter == nullptr || Cells.empty())
+    return;
+  int rowEnd = X;
+  for (const TCell& cell : Cells)
+    rowEnd += CharWidth(cell.Ch);
+  const size_t copied = CopyableCells(X, Cells, rowEnd);
+  int x = X;
+  for (size_t i = 0; i < copied; ++i)
+    x += CharWidth(Cells[i].Ch);
+  const int height = TextHeight("W");
+  const QRect shown = QRect(X, Y, x - X, height)
+                          .intersected(QRect(Clip.Left, Clip.Top, Clip.Width(), Clip.Height()));
+  if (!shown.isEmpty()) {
+    ComposeRow(Cells, copied, x - X, height);
+    FPainter->drawImage(shown.topLeft(), FRowImage, shown.translated(-X, -Y));
+  }
+  for (size_t i = copied; i < Cells.size(); ++i) {
+    DrawChar(x, Y, Cells[i].Ch, Clip, Cells[i].TextColor, Cells[i].BackColor);
+    x += CharWidth(Cells[i].Ch);
+  }
+}
+
+// The cells before the first whose glyph inks before its cell, above or below it, or past the
+// row's end.
+size_t TCanvas::CopyableCells(int X, const std::vector<TCell>& Cells, int RowEnd) {
+  int x = X;
+  for (size_t i = 0; i < Cells.size(); ++i) {
+    const TGlyphs& ink = InkOf(Cells[i].Ch);
+    x += CharWidth(Cells[i].Ch);
+    if (!ink.InkFromCellOn || x + ink.InkPastRight > RowEnd)
+      return i;
+  }
+  return Cells.size();
+}
+
+void TCanvas::ComposeRow(const std::vector<TCell>& Cells, size_t Count, int Width, int Height) {
+  if (FRowImage.width() < Width || FRowImage.height() != Height)
+    FRowImage = QImage(std::max(Width, FRowImage.width()), Height, QImage::Format_RGB32);
+  uchar* const bits = FRowImage.bits();
+  const qsizetype stride = FRowImage.bytesPerLine();
+  size_t offset = 0;
+  for (size_t i = 0; i < Count; ++i) {
+    const QImage& image = CellImage(Cells[i]);
+    const size_t bytes = static_cast<size_t>(image.width()) * 4;
+    for (int y = 0; y < Height; ++y)
+      std::memcpy(bits + y * stride + offset, image.constScanLine(y), bytes);
+    offset += bytes;
+  }
+}
+
+const QImage& TCanvas::CellImage(const TCell& Cell) {
+  const TColorPair pair{Cell.TextColor, Cell.BackColor};
+  if (FLastCells == nullptr || pair != FLastPair) {
+    // A memo of many colours must not gather cells without end.
+    if (FCellImages.size() >= 64 && FCellImages.count(pair) == 0)
+      FCellImages.clear();
+    FLastCells = &FCellImages[pair];
+    FLastPair = pair;
+  }
+  QImage& image = (*FLastCells)[Cell.Ch];
+  if (image.isNull()) {
+    image = QImage(CharWidth(Cell.Ch), TextHeight("W"), QImage::Format_RGB32);
+    QPainter painter(&image);
+    PaintCell(painter, 0, 0, Cell.Ch, Cell.TextColor, Cell.BackColor);
+  }
+  return image;
+}
+
+// Drawn black on white with margins all round, any ink outside the cell shows.
+const TCanvas::TGlyphs& TCanvas::InkOf(unsigned char Ch) {
+  TGlyphs& glyphs = FGlyphs[Ch];
+  if (glyphs.InkKnown)
+    return glyphs;
+  const int w = CharWidth(Ch);
+  const int h = TextHeight("W");
+  const int margin = 2 * std::max({w, h, 8});
+  QImage probe(w + 2 * margin, h + 2 * margin, QImage::Format_RGB32);
+  probe.fill(Qt::white);
+  {
+    QPainter painter(&probe);
+    PaintCell(painter, margin, margin, Ch, clBlack, clWhite);
+  }
+  bool fromCellOn = w > 0 && h > 0;
+  int pastRight = 0;
+  for (int y = 0; y < probe.height(); ++y) {
+    const QRgb* line = reinterpret_cast<const QRgb*>(probe.constScanLine(y));
+    for (int x = 0; x < probe.width(); ++x) {
+      if ((line[x] & 0xFFFFFF) == 0xFFFFFF)
+        continue;
+      if (y < margin || y >= margin + h || x < margin)
+        fromCellOn = false;
+      else
+        pastRight = std::max(pastRight, x + 1 - (margin + w));
+    }
+  }
+  // Ink reaching the probe's edge may go further than it shows.
+  glyphs.InkFromCellOn = fromCellOn && pastRight < margin;
+  glyphs.InkPastRight = pastRight;
+  glyphs.InkKnown = true;
+  return glyphs;
 }
 
 // The glyphs as drawing the one-character text would lay them out, its baseline at the line's

@@ -8,12 +8,16 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QGlyphRun>
+#include <QImage>
 #include <QList>
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 class QPainter;
 
@@ -42,6 +46,14 @@ public:
   // One character as an opaque cell of its advance width and the font's height, clipped to Clip.
   void DrawChar(int X, int Y, unsigned char Ch, const TRect& Clip, TColor TextColor,
                 TColor BackColor);
+  struct TCell {
+    unsigned char Ch;
+    TColor TextColor;
+    TColor BackColor;
+  };
+  // Cells side by side from X, within Clip pixel for pixel as DrawChar draws them one after
+  // another, but mostly copied from cells drawn before.
+  void DrawCells(int X, int Y, const std::vector<TCell>& Cells, const TRect& Clip);
   TColor PenColor() const { return FPenColor; }
   void SetPenColor(TColor Color) { FPenColor = Color; }
   int PenWidth() const { return FPenWidth; }
@@ -65,8 +77,28 @@ private:
     bool Made = false;
     QList<QGlyphRun> Runs;
     qreal Ascent = 0;
+    // Known once asked for: whether the glyph inks only its cell and the cells after it, and
+    // how many pixels past its cell's right edge.
+    bool InkKnown = false;
+    bool InkFromCellOn = false;
+    int InkPastRight = 0;
   };
   const TGlyphs& GlyphsOf(unsigned char Ch);
+  void PaintCell(QPainter& Painter, int X, int Y, unsigned char Ch, TColor TextColor,
+                 TColor BackColor);
+  const TGlyphs& InkOf(unsigned char Ch);
+  size_t CopyableCells(int X, const std::vector<TCell>& Cells, int RowEnd);
+  const QImage& CellImage(const TCell& Cell);
+  void ComposeRow(const std::vector<TCell>& Cells, size_t Count, int Width, int Height);
+
+  // Cells drawn before, by text and back colour; a row has few colours, so the last pair looked
+  // up is kept at hand.
+  using TColorPair = std::pair<TColor, TColor>;
+  using TCellImages = std::array<QImage, 256>;
+  std::map<TColorPair, TCellImages> FCellImages;
+  TColorPair FLastPair{};
+  TCellImages* FLastCells = nullptr;
+  QImage FRowImage;
 
   TFont FFont;
   uint64_t FFontChangeCount = 0;

@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 TEST(ColorTest, RgbValuesHaveRedInTheLowestByte) {
@@ -118,5 +121,89 @@ TEST(CanvasTest, AnUnderscoreStaysVisibleAboveTheRowBeneath) {
       for (int x = w; x < 2 * w; ++x)
         inked += qGray(image.pixel(x, y)) < 160;
     EXPECT_GT(inked, 0) << "the underscore of a " << pixelHeight << "-pixel font is hidden";
+  }
+}
+
+// ---- A row of cells looks as its characters drawn one by one ---------------------------------
+
+namespace {
+
+struct TRowFont {
+  const char* Name;
+  int Height;
+  TFontStyles Style;
+};
+
+// Rows ending in every character, where ink past a glyph's cell stays visible, and one of all
+// characters; colours change from cell to cell.
+std::vector<std::vector<TCanvas::TCell>> RowsOfEveryEnding(int ColourPairs) {
+  const TColor text[] = {clBlack, clRed, clWhite};
+  const TColor back[] = {clWhite, clYellow, clNavy};
+  std::vector<std::vector<TCanvas::TCell>> rows;
+  std::vector<TCanvas::TCell> all;
+  for (int ch = 0; ch < 256; ++ch) {
+    const int pair = ch % ColourPairs;
+    const TColor t = ColourPairs <= 9 ? text[pair % 3] : 0x010101 * pair;
+    const TColor b = ColourPairs <= 9 ? back[pair / 3] : 0xFFFFFF - 0x010000 * pair;
+    const TCanvas::TCell cell{static_cast<unsigned char>(ch), t, b};
+    rows.push_back({{'W', clBlack, clWhite}, {static_cast<unsigned char>(ch), t, clWhite}, cell});
+    all.push_back(cell);
+  }
+  rows.push_back(all);
+  return rows;
+}
+
+QImage DrawnRows(TCanvas& Canvas, const std::vector<std::vector<TCanvas::TCell>>& Rows,
+                 const TRect& Clip, bool AsCells) {
+  const int h = Canvas.TextHeight("W");
+  QImage image(Canvas.TextWidth(std::string(260, 'W')) + 40, h * static_cast<int>(Rows.size()) + 10,
+               QImage::Format_RGB32);
+  image.fill(Qt::gray);
+  QPainter painter(&image);
+  Canvas.BindPainter(&painter);
+  int y = 2;
+  for (const auto& row : Rows) {
+    if (AsCells) {
+      Canvas.DrawCells(3, y, row, Clip);
+    } else {
+      int x = 3;
+      for (const TCanvas::TCell& cell : row) {
+        Canvas.DrawChar(x, y, cell.Ch, Clip, cell.TextColor, cell.BackColor);
+        x += Canvas.CharWidth(cell.Ch);
+      }
+    }
+    y += h;
+  }
+  Canvas.BindPainter(nullptr);
+  return image;
+}
+
+} // namespace
+
+// The glyphs of these faces ink past their cells to the right (a 19-pixel DejaVu Sans Mono),
+// to the left (box drawing, italics), or over several cells; the clips cut cells at both ends.
+TEST(Canvas, ARowOfCellsLooksAsItsCharactersDrawnOneByOne) {
+  const TRowFont fonts[] = {{"Terminal", 19, 0},
+                            {"Terminal", 12, 0},
+                            {"Courier New", 17, fsItalic},
+                            {"Terminal", 16, fsBold}};
+  for (const TRowFont& f : fonts) {
+    TQtCanvas canvas;
+    canvas.Font().SetName(f.Name);
+    canvas.Font().SetCharset(OEM_CHARSET);
+    canvas.Font().SetHeight(f.Height);
+    canvas.Font().SetStyle(f.Style);
+    const int w = canvas.CharWidth('W');
+    const TRect clips[] = {Rect(0, 0, 100000, 100000), Rect(3 + w / 2, 0, 3 + 40 * w + w / 3, 5000),
+                           Rect(0, canvas.TextHeight("W") / 2, 100000, 100000)};
+    for (const int pairs : {9, 100})
+      for (const TRect& clip : clips) {
+        const auto rows = RowsOfEveryEnding(pairs);
+        // Twice, the second time from the cells kept.
+        for (int round = 0; round < 2; ++round)
+          EXPECT_TRUE(DrawnRows(canvas, rows, clip, true) == DrawnRows(canvas, rows, clip, false))
+              << f.Name << " " << f.Height << " style " << f.Style << ", " << pairs
+              << " colour pairs, clip from " << clip.Left << "," << clip.Top << ", round " << round;
+      }
   }
 }
