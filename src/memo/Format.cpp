@@ -66,7 +66,7 @@ void TFormatter::Clear() {
   FSealed = false;
 }
 
-void TFormatter::AddBlock(std::shared_ptr<TRowBlock> Block, int BaseLine) {
+void TFormatter::AddBlock(TSharedBlock<TRowBlock> Block, int BaseLine) {
   FRowStarts.push_back(FRowStarts.back() + static_cast<int>(Block->Rows.size()));
   FBlocks.push_back(std::move(Block));
   FBlockBase.push_back(BaseLine);
@@ -85,9 +85,9 @@ void TFormatter::AddLine(int LineIndex, int StartPos, int EndPos) {
   // The rows of one line stay in one block; a block another layout holds is never added to.
   const bool sameLine =
       !FBlocks.empty() && LineIndex == FBlockBase.back() + FBlocks.back()->Rows.back().Line;
-  if (FBlocks.empty() || FSealed || FBlocks.back().use_count() > 1 ||
+  if (FBlocks.empty() || FSealed || FBlocks.back().Shared() ||
       (!sameLine && LineIndex - FBlockBase.back() >= BlockLines)) {
-    AddBlock(std::make_shared<TRowBlock>(), LineIndex);
+    AddBlock(TSharedBlock<TRowBlock>::Make(), LineIndex);
     FSealed = false;
   }
   row.Line = LineIndex - FBlockBase.back();
@@ -210,6 +210,16 @@ void TFormatter::Format(TFormatMode Mode) {
   FMode = Mode;
 }
 
+// Blocks First .. Last - 1 of Prev, their lines shifted by Shift. Their row counts come from
+// Prev's row starts, so that the blocks themselves are not read.
+void TFormatter::TakeOver(const TFormatter& Prev, int First, int Last, int Shift) {
+  for (size_t b = static_cast<size_t>(First); b < static_cast<size_t>(Last); ++b) {
+    FRowStarts.push_back(FRowStarts.back() + Prev.FRowStarts[b + 1] - Prev.FRowStarts[b]);
+    FBlocks.push_back(Prev.FBlocks[b]);
+    FBlockBase.push_back(Prev.FBlockBase[b] + Shift);
+  }
+}
+
 // The blocks wholly before the changed lines and those wholly after them are taken over; the
 // lines of the blocks between are formatted again.
 void TFormatter::FormatChanged(const TFormatter& Prev, int Head, int Tail, TFormatMode Mode) {
@@ -228,8 +238,10 @@ void TFormatter::FormatChanged(const TFormatter& Prev, int Head, int Tail, TForm
   int tail = blocks;
   while (tail > head && Prev.FBlockBase[static_cast<size_t>(tail) - 1] >= Prev.FLineCount - Tail)
     --tail;
-  for (int b = 0; b < head; ++b)
-    AddBlock(Prev.FBlocks[static_cast<size_t>(b)], Prev.FBlockBase[static_cast<size_t>(b)]);
+  FBlocks.reserve(Prev.FBlocks.size() + 2);
+  FBlockBase.reserve(Prev.FBlocks.size() + 2);
+  FRowStarts.reserve(Prev.FBlocks.size() + 3);
+  TakeOver(Prev, 0, head, 0);
   const int firstLine =
       head < blocks ? Prev.FBlockBase[static_cast<size_t>(head)] : Prev.FLineCount;
   const int lastLine =
@@ -237,8 +249,7 @@ void TFormatter::FormatChanged(const TFormatter& Prev, int Head, int Tail, TForm
   Seal();
   for (int i = firstLine; i < lastLine; ++i)
     FormatLine(FLines->Get(i), i, Mode);
-  for (int b = tail; b < blocks; ++b)
-    AddBlock(Prev.FBlocks[static_cast<size_t>(b)], Prev.FBlockBase[static_cast<size_t>(b)] + shift);
+  TakeOver(Prev, tail, blocks, shift);
   Seal();
   FLineCount = count;
   FMode = Mode;

@@ -1,11 +1,11 @@
 #pragma once
 // Turns logical lines into visual rows for one client width.
 #include "Canvas.h"
+#include "SharedBlock.h"
 #include "Strings.h"
 #include "Types.h"
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -83,11 +83,12 @@ private:
   void FormatLine(const std::string& S, int LineIndex, TFormatMode Mode);
   int BlockOfRow(int Index) const;
   const TRowPiece& Piece(int Index) const;
-  void AddBlock(std::shared_ptr<TRowBlock> Block, int BaseLine);
+  void AddBlock(TSharedBlock<TRowBlock> Block, int BaseLine);
+  void TakeOver(const TFormatter& Prev, int First, int Last, int Shift);
   // The next row starts a block of its own.
   void Seal() { FSealed = true; }
 
-  std::vector<std::shared_ptr<TRowBlock>> FBlocks;
+  std::vector<TSharedBlock<TRowBlock>> FBlocks;
   // The line each block counts its rows' lines from.
   std::vector<int> FBlockBase;
   // The first row of every block, then the number of rows.

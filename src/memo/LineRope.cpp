@@ -24,14 +24,14 @@ const std::string& TLineRope::Get(int Index) const {
 
 void TLineRope::AddBlocks(std::vector<TBlockPtr>& Blocks, std::vector<std::string>&& Lines) {
   for (size_t first = 0; first < Lines.size(); first += BlockLines) {
-    auto block = std::make_shared<TBlock>();
+    TBlock block;
     const size_t last = std::min(Lines.size(), first + BlockLines);
-    block->Lines.assign(std::make_move_iterator(Lines.begin() + static_cast<std::ptrdiff_t>(first)),
-                        std::make_move_iterator(Lines.begin() + static_cast<std::ptrdiff_t>(last)));
-    block->HoldsLineBreak =
-        std::any_of(block->Lines.begin(), block->Lines.end(),
+    block.Lines.assign(std::make_move_iterator(Lines.begin() + static_cast<std::ptrdiff_t>(first)),
+                       std::make_move_iterator(Lines.begin() + static_cast<std::ptrdiff_t>(last)));
+    block.HoldsLineBreak =
+        std::any_of(block.Lines.begin(), block.Lines.end(),
                     [](const std::string& S) { return S.find(LineBreak) != std::string::npos; });
-    Blocks.push_back(std::move(block));
+    Blocks.push_back(TBlockPtr::Make(std::move(block)));
   }
 }
 

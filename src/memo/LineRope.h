@@ -1,9 +1,9 @@
 #pragma once
 // An unchangeable copy of a list of lines, kept in blocks that copies share: a copy costs a
 // pointer per block, and replacing some lines copies only the blocks that hold them.
+#include "SharedBlock.h"
 #include "Strings.h"
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,7 +29,7 @@ private:
     std::vector<std::string> Lines;
     bool HoldsLineBreak = false;
   };
-  using TBlockPtr = std::shared_ptr<const TBlock>;
+  using TBlockPtr = TSharedBlock<const TBlock>;
   // Blocks of Lines added at the end of Blocks.
   static void AddBlocks(std::vector<TBlockPtr>& Blocks, std::vector<std::string>&& Lines);
   int BlockOf(int Index) const;
