@@ -270,6 +270,11 @@ public:
   }
 };
 
+// QScintilla's own accessibility support turns the place of every change and every caret move into
+// a count of the characters from the start of the text (SCI_COUNTCHARACTERS, a walk over the
+// bytes), screen reader or not, and Qt makes the widget's accessible when it is shown: its
+// keystroke, undo and paste grow with the text before the caret. No setting turns that off; this
+// adapter asks for no such count of its own.
 class TScintillaEditor : public TBenchEditor {
 public:
   TScintillaEditor() : FEdit(new QsciScintilla) {
