@@ -72,27 +72,35 @@ void TFormatter::AddBlock(TSharedBlock<TRowBlock> Block, int BaseLine) {
   FBlockBase.push_back(BaseLine);
 }
 
+void TFormatter::StartBlock(int LineIndex) {
+  TSharedBlock<TRowBlock> block = TSharedBlock<TRowBlock>::Make();
+  // A row for each line the block can take, so that its rows are seldom moved as it fills.
+  block->Rows.reserve(static_cast<size_t>(std::min(BlockLines, FLines->Count() - LineIndex)));
+  AddBlock(std::move(block), LineIndex);
+  FSealed = false;
+}
+
+// The row is made in its place: its text is copied once.
 void TFormatter::AddLine(int LineIndex, int StartPos, int EndPos) {
   if (LineIndex < 0 || LineIndex > FLines->Count() - 1)
     return;
-  const std::string& line = FLines->Get(LineIndex);
-  TRowPiece row{0, StartPos, EndPos, {}};
-  // A copy of a layout older than its lines may name positions the line no longer has.
-  const int first = std::max(StartPos, 1);
-  const int last = std::min(EndPos, static_cast<int>(line.size()));
-  if (last >= first)
-    row.Text = line.substr(static_cast<size_t>(first - 1), static_cast<size_t>(last - first + 1));
   // The rows of one line stay in one block; a block another layout holds is never added to.
   const bool sameLine =
       !FBlocks.empty() && LineIndex == FBlockBase.back() + FBlocks.back()->Rows.back().Line;
   if (FBlocks.empty() || FSealed || FBlocks.back().Shared() ||
-      (!sameLine && LineIndex - FBlockBase.back() >= BlockLines)) {
-    AddBlock(TSharedBlock<TRowBlock>::Make(), LineIndex);
-    FSealed = false;
-  }
-  row.Line = LineIndex - FBlockBase.back();
-  FBlocks.back()->Rows.push_back(std::move(row));
+      (!sameLine && LineIndex - FBlockBase.back() >= BlockLines))
+    StartBlock(LineIndex);
+  TRowPiece& row = FBlocks.back()->Rows.emplace_back();
   ++FRowStarts.back();
+  row.Line = LineIndex - FBlockBase.back();
+  row.StartPos = StartPos;
+  row.EndPos = EndPos;
+  const std::string& line = FLines->Get(LineIndex);
+  // A copy of a layout older than its lines may name positions the line no longer has.
+  const int first = std::max(StartPos, 1);
+  const int last = std::min(EndPos, static_cast<int>(line.size()));
+  if (last >= first)
+    row.Text.assign(line, static_cast<size_t>(first - 1), static_cast<size_t>(last - first + 1));
 }
 
 void TFormatter::Assign(const TFormatter* Source) {

@@ -84,6 +84,8 @@ private:
   int BlockOfRow(int Index) const;
   const TRowPiece& Piece(int Index) const;
   void AddBlock(TSharedBlock<TRowBlock> Block, int BaseLine);
+  // A new block of its own for the rows from line LineIndex on.
+  void StartBlock(int LineIndex);
   void TakeOver(const TFormatter& Prev, int First, int Last, int Shift);
   // The next row starts a block of its own.
   void Seal() { FSealed = true; }
