@@ -53,6 +53,14 @@ struct TWatchedMemo {
   }
 };
 
+std::string LinesOf(const TColorMemo& M) {
+  std::ostringstream s;
+  const TStrings& lines = *M.Lines();
+  for (int i = 0; i < lines.Count(); ++i)
+    s << testing::PrintToString(lines.Get(i)) << ' ';
+  return s.str();
+}
+
 std::string RowsOf(const TColorMemo& M) {
   std::ostringstream s;
   const TFormatter* f = M.Formatter();
@@ -79,19 +87,30 @@ std::string StateOf(TWatchedMemo& W) {
   TColorMemo& m = W.Memo;
   std::ostringstream s;
   const TMemoScroll& sc = m.Scroll();
-  s << "text " << testing::PrintToString(m.Lines()->GetText()) << "\nrows " << RowsOf(m)
-    << "\ncaret " << m.CaretRow() << ',' << m.CaretCol() << ' ' << m.CaretPixel().X << ','
-    << m.CaretPixel().Y << " selection " << m.SelStartRow() << ',' << m.SelStartCol() << '-'
-    << m.SelEndRow() << ',' << m.SelEndCol() << "\nscroll " << sc.VertMin << ' ' << sc.VertMax
-    << ' ' << sc.VertPos << ' ' << sc.HorzMin << ' ' << sc.HorzMax << ' ' << sc.HorzPos
-    << " offset " << m.HorzOffset() << "\nmetrics " << m.PageRows() << ' ' << m.VisibleRows() << ' '
-    << m.TextWidth() << ' ' << m.HorzRange() << ' ' << m.HorzStep() << ' ' << m.HorzPageChars()
-    << "\nchanged rows " << m.FirstChangedRow() << '-' << m.LastChangedRow() << " band "
-    << m.PaintFirstRow() << '-' << m.PaintLastRow() << '\n'
+  s << "lines " << LinesOf(m) << "\nrows " << RowsOf(m) << "\ncaret " << m.CaretRow() << ','
+    << m.CaretCol() << ' ' << m.CaretPixel().X << ',' << m.CaretPixel().Y << " selection "
+    << m.SelStartRow() << ',' << m.SelStartCol() << '-' << m.SelEndRow() << ',' << m.SelEndCol()
+    << "\nscroll " << sc.VertMin << ' ' << sc.VertMax << ' ' << sc.VertPos << ' ' << sc.HorzMin
+    << ' ' << sc.HorzMax << ' ' << sc.HorzPos << " offset " << m.HorzOffset() << "\nmetrics "
+    << m.PageRows() << ' ' << m.VisibleRows() << ' ' << m.TextWidth() << ' ' << m.HorzRange() << ' '
+    << m.HorzStep() << ' ' << m.HorzPageChars() << "\nchanged rows " << m.FirstChangedRow() << '-'
+    << m.LastChangedRow() << " band " << m.PaintFirstRow() << '-' << m.PaintLastRow() << '\n'
     << StateOfUndo(m) << "\nchanges " << W.Seen.Changes << " colour calls";
   for (const TColorCall& c : W.Seen.Calls)
     s << ' ' << int(c.Ch) << '@' << c.Row << ',' << c.Col << (c.Selected ? "s" : "");
   return s.str();
+}
+
+// Line by line, which also tells lines apart that join to the same text.
+bool SameLines(const TColorMemo& A, const TColorMemo& B) {
+  const TStrings& a = *A.Lines();
+  const TStrings& b = *B.Lines();
+  if (a.Count() != b.Count())
+    return false;
+  for (int i = 0; i < a.Count(); ++i)
+    if (a.Get(i) != b.Get(i))
+      return false;
+  return true;
 }
 
 bool SameRows(const TColorMemo& A, const TColorMemo& B) {
@@ -125,18 +144,18 @@ bool SameUndo(const TUndoRecord& A, const TUndoRecord& B) {
 bool SameState(TWatchedMemo& A, TWatchedMemo& B) {
   TColorMemo& a = A.Memo;
   TColorMemo& b = B.Memo;
-  return a.Lines()->GetText() == b.Lines()->GetText() && SameRows(a, b) &&
-         a.CaretRow() == b.CaretRow() && a.CaretCol() == b.CaretCol() &&
-         a.CaretPixel() == b.CaretPixel() && a.SelStartRow() == b.SelStartRow() &&
-         a.SelStartCol() == b.SelStartCol() && a.SelEndRow() == b.SelEndRow() &&
-         a.SelEndCol() == b.SelEndCol() && a.Scroll() == b.Scroll() &&
-         a.HorzOffset() == b.HorzOffset() && a.PageRows() == b.PageRows() &&
-         a.VisibleRows() == b.VisibleRows() && a.TextWidth() == b.TextWidth() &&
-         a.HorzRange() == b.HorzRange() && a.HorzStep() == b.HorzStep() &&
-         a.HorzPageChars() == b.HorzPageChars() && a.FirstChangedRow() == b.FirstChangedRow() &&
-         a.LastChangedRow() == b.LastChangedRow() && a.PaintFirstRow() == b.PaintFirstRow() &&
-         a.PaintLastRow() == b.PaintLastRow() && A.Seen.Changes == B.Seen.Changes &&
-         SameCalls(A.Seen.Calls, B.Seen.Calls) && SameUndo(a.UndoRecord(), b.UndoRecord());
+  return SameLines(a, b) && SameRows(a, b) && a.CaretRow() == b.CaretRow() &&
+         a.CaretCol() == b.CaretCol() && a.CaretPixel() == b.CaretPixel() &&
+         a.SelStartRow() == b.SelStartRow() && a.SelStartCol() == b.SelStartCol() &&
+         a.SelEndRow() == b.SelEndRow() && a.SelEndCol() == b.SelEndCol() &&
+         a.Scroll() == b.Scroll() && a.HorzOffset() == b.HorzOffset() &&
+         a.PageRows() == b.PageRows() && a.VisibleRows() == b.VisibleRows() &&
+         a.TextWidth() == b.TextWidth() && a.HorzRange() == b.HorzRange() &&
+         a.HorzStep() == b.HorzStep() && a.HorzPageChars() == b.HorzPageChars() &&
+         a.FirstChangedRow() == b.FirstChangedRow() && a.LastChangedRow() == b.LastChangedRow() &&
+         a.PaintFirstRow() == b.PaintFirstRow() && a.PaintLastRow() == b.PaintLastRow() &&
+         A.Seen.Changes == B.Seen.Changes && SameCalls(A.Seen.Calls, B.Seen.Calls) &&
+         SameUndo(a.UndoRecord(), b.UndoRecord());
 }
 
 class TSteps {
@@ -289,6 +308,8 @@ void CheckEquivalence(int MaxLines, int Count, bool Shown) {
     if (!SameState(fast, reference)) {
       ASSERT_EQ(StateOf(fast), StateOf(reference))
           << "seed " << seed << ", step " << i << ", after " << op;
+      FAIL() << "the memos differ in what their printed states leave out: seed " << seed
+             << ", step " << i << ", after " << op;
     }
     ASSERT_TRUE(fast.Memo.ShownImage() == reference.Memo.ShownImage())
         << "seed " << seed << ", step " << i << ", after " << op;
