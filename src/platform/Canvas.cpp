@@ -70,46 +70,52 @@ void TCanvas::PaintCell(QPainter& Painter, int X, int Y, unsigned char Ch, TColo
 void TCanvas::DrawCells(int X, int Y, const std::vector<TCell>& Cells, const TRect& Clip) {
   if (FPainter == nullptr || Cells.empty())
     return;
-  int rowEnd = X;
-  for (const TCell& cell : Cells)
-    rowEnd += CharWidth(cell.Ch);
-  const size_t copied = CopyableCells(X, Cells, rowEnd);
-  int x = X;
-  for (size_t i = 0; i < copied; ++i)
-    x += CharWidth(Cells[i].Ch);
+  // Cells wholly beside the clip draw nothing, glyph by glyph either; a long line has many.
+  size_t first = 0;
+  int firstX = X;
+  while (first < Cells.size() && firstX + CharWidth(Cells[first].Ch) <= Clip.Left)
+    firstX += CharWidth(Cells[first++].Ch);
+  size_t end = first;
+  int endX = firstX;
+  while (end < Cells.size() && endX < Clip.Right)
+    endX += CharWidth(Cells[end++].Ch);
+  int rowEnd = endX;
+  for (size_t i = end; i < Cells.size(); ++i)
+    rowEnd += CharWidth(Cells[i].Ch);
+
+  size_t copied = first;
+  int x = firstX;
+  for (; copied < end && Copyable(Cells[copied].Ch, x, rowEnd); ++copied)
+    x += CharWidth(Cells[copied].Ch);
   const int height = TextHeight("W");
-  const QRect shown = QRect(X, Y, x - X, height)
+  const QRect shown = QRect(firstX, Y, x - firstX, height)
                           .intersected(QRect(Clip.Left, Clip.Top, Clip.Width(), Clip.Height()));
   if (!shown.isEmpty()) {
-    ComposeRow(Cells, copied, x - X, height);
-    FPainter->drawImage(shown.topLeft(), FRowImage, shown.translated(-X, -Y));
+    ComposeRow(Cells, first, copied, height);
+    FPainter->drawImage(shown.topLeft(), FRowImage, shown.translated(-firstX, -Y));
   }
-  for (size_t i = copied; i < Cells.size(); ++i) {
+  for (size_t i = copied; i < end; ++i) {
     DrawChar(x, Y, Cells[i].Ch, Clip, Cells[i].TextColor, Cells[i].BackColor);
     x += CharWidth(Cells[i].Ch);
   }
 }
 
-// The cells before the first whose glyph inks before its cell, above or below it, or past the
-// row's end.
-size_t TCanvas::CopyableCells(int X, const std::vector<TCell>& Cells, int RowEnd) {
-  int x = X;
-  for (size_t i = 0; i < Cells.size(); ++i) {
-    const TGlyphs& ink = InkOf(Cells[i].Ch);
-    x += CharWidth(Cells[i].Ch);
-    if (!ink.InkFromCellOn || x + ink.InkPastRight > RowEnd)
-      return i;
-  }
-  return Cells.size();
+// Whether the glyph of a cell at X inks only its cell and those after it, up to the row's end.
+bool TCanvas::Copyable(unsigned char Ch, int X, int RowEnd) {
+  const TGlyphs& ink = InkOf(Ch);
+  return ink.InkFromCellOn && X + CharWidth(Ch) + ink.InkPastRight <= RowEnd;
 }
 
-void TCanvas::ComposeRow(const std::vector<TCell>& Cells, size_t Count, int Width, int Height) {
-  if (FRowImage.width() < Width || FRowImage.height() != Height)
-    FRowImage = QImage(std::max(Width, FRowImage.width()), Height, QImage::Format_RGB32);
+void TCanvas::ComposeRow(const std::vector<TCell>& Cells, size_t First, size_t End, int Height) {
+  int width = 0;
+  for (size_t i = First; i < End; ++i)
+    width += CharWidth(Cells[i].Ch);
+  if (FRowImage.width() < width || FRowImage.height() != Height)
+    FRowImage = QImage(std::max(width, FRowImage.width()), Height, QImage::Format_RGB32);
   uchar* const bits = FRowImage.bits();
   const qsizetype stride = FRowImage.bytesPerLine();
   size_t offset = 0;
-  for (size_t i = 0; i < Count; ++i) {
+  for (size_t i = First; i < End; ++i) {
     const QImage& image = CellImage(Cells[i]);
     const size_t bytes = static_cast<size_t>(image.width()) * 4;
     for (int y = 0; y < Height; ++y)

@@ -87,9 +87,9 @@ private:
   void PaintCell(QPainter& Painter, int X, int Y, unsigned char Ch, TColor TextColor,
                  TColor BackColor);
   const TGlyphs& InkOf(unsigned char Ch);
-  size_t CopyableCells(int X, const std::vector<TCell>& Cells, int RowEnd);
+  bool Copyable(unsigned char Ch, int X, int RowEnd);
   const QImage& CellImage(const TCell& Cell);
-  void ComposeRow(const std::vector<TCell>& Cells, size_t Count, int Width, int Height);
+  void ComposeRow(const std::vector<TCell>& Cells, size_t First, size_t End, int Height);
 
   // Cells drawn before, by text and back colour; a row has few colours, so the last pair looked
   // up is kept at hand.

@@ -195,6 +195,7 @@ TEST(Canvas, ARowOfCellsLooksAsItsCharactersDrawnOneByOne) {
     canvas.Font().SetStyle(f.Style);
     const int w = canvas.CharWidth('W');
     const TRect clips[] = {Rect(0, 0, 100000, 100000), Rect(3 + w / 2, 0, 3 + 40 * w + w / 3, 5000),
+                           Rect(3 + 70 * w + 1, 0, 3 + 90 * w + w / 2, 5000),
                            Rect(0, canvas.TextHeight("W") / 2, 100000, 100000)};
     for (const int pairs : {9, 100})
       for (const TRect& clip : clips) {
