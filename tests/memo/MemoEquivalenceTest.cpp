@@ -284,9 +284,11 @@ int Steps() {
   return env != nullptr ? std::atoi(env) : 200000;
 }
 
-void CheckEquivalence(int MaxLines, int Count, bool Shown) {
+// Part numbers runs that are the same but for their seeds.
+void CheckEquivalence(int MaxLines, int Count, bool Shown, unsigned Part = 0) {
   const char* seedEnv = std::getenv("TUMBEL_MEMO_SEED");
-  const unsigned seed = seedEnv != nullptr ? static_cast<unsigned>(std::atoi(seedEnv)) : 20261222u;
+  const unsigned seed =
+      (seedEnv != nullptr ? static_cast<unsigned>(std::atoi(seedEnv)) : 20261222u) + Part;
   TMemoryClipboard clipboard;
   TScriptedModalUI ui;
   SetClipboard(&clipboard);
@@ -328,9 +330,16 @@ TEST(MemoEquivalence, FastPathsChangeNothingObservableInLongTexts) {
 }
 
 // Memos that cannot paint compare each layout with one painted long before, and tell of their
-// changes without a paint; without paints the steps are quick enough for many of them.
-TEST(MemoEquivalence, FastPathsChangeNothingObservableWithoutPaints) {
-  CheckEquivalence(40, Steps(), false);
+// changes without a paint; without paints the steps are quick enough for many of them. They
+// run in parts of their own seeds, which the test runner runs side by side.
+constexpr int UnpaintedParts = 4;
+
+class MemoEquivalenceWithoutPaints : public testing::TestWithParam<int> {};
+
+TEST_P(MemoEquivalenceWithoutPaints, FastPathsChangeNothingObservable) {
+  CheckEquivalence(40, Steps() / UnpaintedParts, false, static_cast<unsigned>(GetParam()));
 }
+
+INSTANTIATE_TEST_SUITE_P(Part, MemoEquivalenceWithoutPaints, testing::Range(0, UnpaintedParts));
 
 } // namespace
