@@ -66,17 +66,13 @@ void TFormatter::Clear() {
   FSealed = false;
 }
 
-void TFormatter::AddBlock(TSharedBlock<TRowBlock> Block, int BaseLine) {
-  FRowStarts.push_back(FRowStarts.back() + static_cast<int>(Block->Rows.size()));
-  FBlocks.push_back(std::move(Block));
-  FBlockBase.push_back(BaseLine);
-}
-
 void TFormatter::StartBlock(int LineIndex) {
   TSharedBlock<TRowBlock> block = TSharedBlock<TRowBlock>::Make();
   // A row for each line the block can take, so that its rows are seldom moved as it fills.
   block->Rows.reserve(static_cast<size_t>(std::min(BlockLines, FLines->Count() - LineIndex)));
-  AddBlock(std::move(block), LineIndex);
+  FRowStarts.push_back(FRowStarts.back());
+  FBlocks.push_back(std::move(block));
+  FBlockBase.push_back(LineIndex);
   FSealed = false;
 }
 

@@ -83,7 +83,6 @@ private:
   void FormatLine(const std::string& S, int LineIndex, TFormatMode Mode);
   int BlockOfRow(int Index) const;
   const TRowPiece& Piece(int Index) const;
-  void AddBlock(TSharedBlock<TRowBlock> Block, int BaseLine);
   // A new block of its own for the rows from line LineIndex on.
   void StartBlock(int LineIndex);
   void TakeOver(const TFormatter& Prev, int First, int Last, int Shift);

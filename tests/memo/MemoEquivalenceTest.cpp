@@ -332,7 +332,7 @@ TEST(MemoEquivalence, FastPathsChangeNothingObservableInLongTexts) {
 // Memos that cannot paint compare each layout with one painted long before, and tell of their
 // changes without a paint; without paints the steps are quick enough for many of them. They
 // run in parts of their own seeds, which the test runner runs side by side.
-constexpr int UnpaintedParts = 4;
+constexpr int UnpaintedParts = TUMBEL_MEMO_EQUIV_PARTS;
 
 class MemoEquivalenceWithoutPaints : public testing::TestWithParam<int> {};
 
