@@ -17,6 +17,8 @@
 
 #include <iostream>
 
+#include <unistd.h>
+
 namespace {
 
 // The batch export runs without windows, and so without a display.
@@ -25,7 +27,7 @@ int RunCommandLine(int argc, char** argv, const QStringList& Arguments) {
   const QFileInfo program(QCoreApplication::applicationFilePath());
   const std::string iniFileName = QStringToAnsi(QDir::toNativeSeparators(program.absolutePath())) +
                                   "/" + SettingsFileName(QStringToAnsi(program.fileName()));
-  return RunMorseCommandLine(Arguments, iniFileName, std::cout, std::cerr);
+  return RunMorseCommandLine(Arguments, iniFileName, std::cout, std::cerr, isatty(STDERR_FILENO));
 }
 
 } // namespace

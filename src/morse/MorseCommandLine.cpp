@@ -2,6 +2,7 @@
 
 #include "CodePages.h"
 #include "Errors.h"
+#include "FileWrite.h"
 #include "IniFile.h"
 #include "Strings.h"
 #include "WavFile.h"
@@ -158,15 +159,50 @@ std::shared_ptr<const TRadiogramLines> ReadRadiogram(const QString& Path) {
   const QByteArray bytes = file.readAll();
   if (file.error() != QFileDevice::NoError)
     return nullptr;
-  // A NUL ends the text, as in the radiogram window.
-  const qsizetype nul = bytes.indexOf('\0');
+  // Every byte, a NUL included, as the radiogram window reads it.
   TStringList list;
-  list.SetText(std::string(bytes.constData(), static_cast<size_t>(nul < 0 ? bytes.size() : nul)));
+  list.SetText(std::string(bytes.constData(), static_cast<size_t>(bytes.size())));
   auto lines = std::make_shared<TRadiogramLines>();
   for (int i = 0; i < list.Count(); ++i)
     lines->push_back(list.Get(i));
   return lines;
 }
+
+// The progress of the writing: on a terminal one line rewritten at each per cent, elsewhere (a
+// log file) a line at each tenth.
+class TProgressLine {
+public:
+  TProgressLine(std::ostream& Err, const std::string& Output, bool Terminal)
+      : FErr(Err), FOutput(Output), FTerminal(Terminal) {}
+  void Show(int64_t Done, int64_t Total) {
+    const int percent = static_cast<int>(Done * 100 / std::max<int64_t>(Total, 1));
+    const int shown = FTerminal ? percent : percent / 10 * 10;
+    if (shown == FShown && FOnLine == FTerminal)
+      return;
+    FShown = shown;
+    FErr << (FTerminal ? "\r" : "") << "Writing " << FOutput << ": " << shown << "%"
+         << (FTerminal ? "" : "\n") << std::flush;
+    FOnLine = FTerminal;
+  }
+  // Leaves the line a terminal's progress stands on, before a message.
+  void Break() {
+    if (FOnLine)
+      FErr << "\n";
+    FOnLine = false;
+  }
+  void Finish() {
+    if (FShown != 100)
+      Show(1, 1);
+    Break();
+  }
+
+private:
+  std::ostream& FErr;
+  std::string FOutput;
+  bool FTerminal;
+  int FShown = -1;
+  bool FOnLine = false;
+};
 
 } // namespace
 
@@ -175,7 +211,7 @@ bool IsMorseCommandLine(const QStringList& Arguments) {
 }
 
 int RunMorseCommandLine(const QStringList& Arguments, const std::string& IniFileName,
-                        std::ostream& Out, std::ostream& Err) {
+                        std::ostream& Out, std::ostream& Err, bool ErrIsTerminal) {
   TMorseOptions defaults;
   MorseOptionsRead(TIniFile(IniFileName), "Morse", defaults);
   TExportRequest request;
@@ -195,35 +231,33 @@ int RunMorseCommandLine(const QStringList& Arguments, const std::string& IniFile
     Err << "Tumbel2: cannot read the radiogram " << request.Radiogram.toStdString() << "\n";
     return 2;
   }
+  if (SameFile(request.Output, request.Radiogram)) {
+    Err << "Tumbel2: the WAV file would replace the radiogram " << request.Radiogram.toStdString()
+        << "\n";
+    return 2;
+  }
   const int64_t total = KeyedSampleCount(lines, TKeyRange{}, request.Options);
   TKeyer keyer(lines, TKeyRange{}, request.Options);
-  int shown = -1;
+  TProgressLine progress(Err, request.Output.toStdString(), ErrIsTerminal);
   keyer.OnBadSpeed = [&](int Line) {
-    Err << (shown >= 0 ? "\n" : "") << "Tumbel2: line " << Line + 1 << ": speed not changed\n";
+    progress.Break();
+    Err << "Tumbel2: line " << Line + 1 << ": speed not changed\n";
   };
-  const std::string output = request.Output.toStdString();
   try {
     const TWavResult result =
-        WriteMorseWav(request.Output, keyer, total, [&](int64_t Done, int64_t Total) {
-          const int percent = static_cast<int>(Done * 100 / std::max<int64_t>(Total, 1));
-          if (percent != shown) {
-            shown = percent;
-            Err << "\rWriting " << output << ": " << percent << "%" << std::flush;
-          }
+        WriteMorseWav(request.Output, keyer, total, [&progress](int64_t Done, int64_t Total) {
+          progress.Show(Done, Total);
           return true;
         });
-    if (shown >= 0)
-      Err << "\n";
     if (result == TWavResult::TooLong) {
       Err << "Tumbel2: the transmission is longer than a WAV file holds\n";
       return 1;
     }
   } catch (const EPlatformError& error) {
-    Err << (shown >= 0 ? "\n" : "") << "Tumbel2: " << AnsiToQString(error.Message()).toStdString()
-        << "\n";
+    progress.Break();
+    Err << "Tumbel2: " << AnsiToQString(error.Message()).toStdString() << "\n";
     return 1;
   }
-  if (shown < 0)
-    Err << "Writing " << output << ": 100%\n";
+  progress.Finish();
   return 0;
 }

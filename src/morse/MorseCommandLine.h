@@ -10,7 +10,8 @@
 // windows: --export-wav or --help.
 bool IsMorseCommandLine(const QStringList& Arguments);
 
-// Runs it: 0 when the file is complete; 2 for a missing or unreadable radiogram or a bad option;
-// 1 when the file cannot be written. Progress and messages go to Err, the help to Out.
+// Runs it: 0 when the file is complete; 2 for a missing or unreadable radiogram, a bad option or
+// an output that is the radiogram itself; 1 when the file cannot be written. Progress and
+// messages go to Err (the progress rewritten in place when Err is a terminal), the help to Out.
 int RunMorseCommandLine(const QStringList& Arguments, const std::string& IniFileName,
-                        std::ostream& Out, std::ostream& Err);
+                        std::ostream& Out, std::ostream& Err, bool ErrIsTerminal);

@@ -2,8 +2,8 @@
 
 #include "CodePages.h"
 #include "Errors.h"
+#include "FileWrite.h"
 
-#include <QSaveFile>
 #include <QtGlobal>
 
 #include <vector>
@@ -18,10 +18,6 @@ static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "WAV samples are written in the m
 void PutLittleEndian(std::string& Out, uint32_t Value, int Bytes) {
   for (int i = 0; i < Bytes; ++i)
     Out.push_back(static_cast<char>((Value >> (8 * i)) & 0xFF));
-}
-
-bool WriteAll(QSaveFile& File, const char* Data, qint64 Size) {
-  return File.write(Data, Size) == Size;
 }
 
 } // namespace
@@ -47,25 +43,32 @@ TWavResult WriteMorseWav(const QString& Path, TKeyer& Keyer, int64_t TotalSample
                          const std::function<bool(int64_t Done, int64_t Total)>& Progress) {
   if (TotalSamples > MaxWavSamples)
     return TWavResult::TooLong;
-  QSaveFile file(Path);
-  if (!file.open(QIODevice::WriteOnly))
-    throw EFCreateError(QStringToAnsi(Path));
-  const std::string header = WavHeader(Keyer.SampleRate(), TotalSamples);
-  bool ok = WriteAll(file, header.data(), static_cast<qint64>(header.size()));
-  std::vector<int16_t> chunk(ChunkSamples);
-  int64_t done = 0;
-  while (ok && !Keyer.AtEnd()) {
-    const size_t count = Keyer.Render(chunk.data(), chunk.size());
-    ok = WriteAll(file, reinterpret_cast<const char*>(chunk.data()),
-                  static_cast<qint64>(count * sizeof(int16_t)));
-    done += static_cast<int64_t>(count);
-    if (Progress && !Progress(done, TotalSamples)) {
-      file.cancelWriting();
-      return TWavResult::Cancelled;
+  bool cancelled = false;
+  const TReplaceResult result = ReplaceFileContent(Path, [&](TContentWriter& File) {
+    const std::string header = WavHeader(Keyer.SampleRate(), TotalSamples);
+    if (!File.Write(header.data(), static_cast<qint64>(header.size())))
+      return false;
+    std::vector<int16_t> chunk(ChunkSamples);
+    int64_t done = 0;
+    while (!Keyer.AtEnd()) {
+      const size_t count = Keyer.Render(chunk.data(), chunk.size());
+      if (!File.Write(reinterpret_cast<const char*>(chunk.data()),
+                      static_cast<qint64>(count * sizeof(int16_t))))
+        return false;
+      done += static_cast<int64_t>(count);
+      if (Progress && !Progress(done, TotalSamples)) {
+        cancelled = true;
+        return false;
+      }
     }
-  }
-  // A count that differs from the header's would leave a file that lies about its length.
-  if (!ok || done != TotalSamples || !file.commit())
+    // A count that differs from the header's would leave a file that lies about its length.
+    return done == TotalSamples;
+  });
+  if (result == TReplaceResult::Written)
+    return TWavResult::Written;
+  if (result == TReplaceResult::Cancelled && cancelled)
+    return TWavResult::Cancelled;
+  if (result == TReplaceResult::NotCreated)
     throw EFCreateError(QStringToAnsi(Path));
-  return TWavResult::Written;
+  throw EFWriteError(QStringToAnsi(Path));
 }

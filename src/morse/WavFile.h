@@ -1,6 +1,7 @@
 #pragma once
-// The keyed text as a WAV file (16-bit mono PCM), written to a temporary file renamed over the
-// target, as radiograms are saved: an interrupted or cancelled write leaves no file behind.
+// The keyed text as a WAV file (16-bit mono PCM), written as it is rendered to a temporary file
+// renamed over the target, as radiograms are saved: a failed, interrupted or cancelled write
+// leaves no file behind and the former file whole.
 #include "Keyer.h"
 
 #include <QString>
@@ -10,7 +11,8 @@
 enum class TWavResult { Written, Cancelled, TooLong };
 
 // Progress is told the samples written so far and the total now and then; when it returns false
-// the writing stops and no file is left. Raises EFCreateError when the file cannot be written.
+// the writing stops and no file is left. Raises EFCreateError when the file cannot be created
+// and EFWriteError when it cannot take all of the audio.
 TWavResult WriteMorseWav(const QString& Path, TKeyer& Keyer, int64_t TotalSamples,
                          const std::function<bool(int64_t Done, int64_t Total)>& Progress);
 

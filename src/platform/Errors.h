@@ -26,6 +26,12 @@ public:
   explicit EFCreateError(const std::string& Path) : EPlatformError("Cannot create file " + Path) {}
 };
 
+// A file that was opened but could not take all of its content (a full disk).
+class EFWriteError : public EPlatformError {
+public:
+  explicit EFWriteError(const std::string& Path) : EPlatformError("Unable to write to " + Path) {}
+};
+
 class EConvertError : public EPlatformError {
 public:
   explicit EConvertError(const std::string& Text)
