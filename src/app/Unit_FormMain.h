@@ -238,6 +238,7 @@ private:
   void InitTransmissionLanguage(const std::string& FileName);
   void ShowKeyingProgress();
   void KeyingFinished();
+  void ShowWavWritten(const QString& Note);
   std::map<std::string, std::string> FTransmissionTexts;
   QPointer<TFormChild> FKeyedChild;
   QString FStatusNotice;     // panel 2's own text, shown again when keying ends

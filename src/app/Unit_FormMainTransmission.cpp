@@ -4,6 +4,7 @@
 
 #include "AnsiText.h"
 #include "Application.h"
+#include "FileWrite.h"
 #include "IniFile.h"
 #include "ModalUI.h"
 #include "MorsePlayer.h"
@@ -37,6 +38,8 @@ constexpr TTransmissionTextDefault TransmissionTextDefaults[] = {
     {"WavFilter", "Звуковые файлы WAV (*.wav)|*.wav"},
     {"WavProgress", "Запись в файл WAV..."},
     {"WavTooLong", "Передача длиннее, чем вмещает файл WAV."},
+    {"WavOverRadiogram", "Файл %file% открыт как радиограмма: записать в него WAV нельзя."},
+    {"WavWritten", "Записан файл %file%"},
 };
 
 // Audio of more than this many seconds is written with a progress dialog.
@@ -232,6 +235,13 @@ void TFormMain::TransmissionWavExecute() {
     return;
   if (!HasExtension(path))
     path += ".wav";
+  // The file dialog's "replace?" knows nothing of the radiograms open here.
+  for (TFormChild* open : Children())
+    if (!open->FileName.empty() && SameFile(Q(path), Q(open->FileName))) {
+      ModalUI().ErrorBox(this, Application().Title,
+                         Replace(TransmissionText("WavOverRadiogram"), "%file%", path));
+      return;
+    }
 
   TKeyRange range;
   auto lines = KeyedText(child->Memo, range);
@@ -257,6 +267,16 @@ void TFormMain::TransmissionWavExecute() {
       });
   if (result == TWavResult::TooLong)
     ModalUI().ErrorBox(this, Application().Title, TransmissionText("WavTooLong"));
+  if (result == TWavResult::Written)
+    ShowWavWritten(Q(Replace(TransmissionText("WavWritten"), "%file%", ExtractFileName(path))));
+}
+
+// While a radiogram is keyed the panel shows its progress; the note waits for its end.
+void TFormMain::ShowWavWritten(const QString& Note) {
+  if (MorsePlayer->Playing())
+    FStatusNotice = Note;
+  else
+    StatusPanels[2]->setText(Note);
 }
 
 void TFormMain::TransmissionSettingsExecute() {

@@ -1,12 +1,14 @@
 // The Transmission menu in the frame: its place, commands and texts, WAV export of the active
 // radiogram (whole, from the caret's line or the selection, with a progress dialog that
-// cancels), the message without a sound server, and the transmission settings window.
+// cancels, onto a full disk, never over an open radiogram), the message without a sound server,
+// and the transmission settings window.
 #include "AnsiText.h"
 #include "Clipboard.h"
 #include "IniFile.h"
 #include "ModalUI.h"
 #include "MorseDecoder.h"
 #include "MorsePlayer.h"
+#include "SmallDisk.h"
 #include "Unit_DialogMorse.h"
 #include "Unit_DialogSettings.h"
 #include "Unit_FormChild.h"
@@ -76,6 +78,21 @@ protected:
     return DecodeMorse(samples, rate);
   }
   std::string Wav(const char* Name) { return QStringToAnsi(Dir.filePath(Name)); }
+  QByteArray ReadAll(const QString& Path) {
+    QFile file(Path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+  }
+  void WriteFile(const QString& Path, const QByteArray& Bytes) {
+    QFile file(Path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(Bytes), Bytes.size());
+  }
+  std::string LastError() const {
+    for (auto call = UI.Calls.rbegin(); call != UI.Calls.rend(); ++call)
+      if (call->Kind == "error")
+        return call->Text;
+    return "<none>";
+  }
 
   QTemporaryDir Dir;
   TScriptedModalUI UI;
@@ -164,6 +181,7 @@ TEST_F(TransmissionTest, WavExportKeysTheRadiogramFromTheCaretLineOrTheSelection
   Frame->TransmissionWav->Execute();
   EXPECT_EQ(Decoded(Dir.filePath("all.wav")), "= ПАРИЖ 12345 АБВГД ЕЖЗИК");
   EXPECT_EQ(UI.Calls.back().FileOptions.Title, AnsiText("Записать передачу в файл WAV"));
+  EXPECT_EQ(Frame->StatusPanels[2]->text().toStdString(), "Записан файл all.wav");
 
   child->Memo->SelectAll();
   child->Memo->CaretDown();
@@ -217,6 +235,79 @@ TEST_F(TransmissionTest, ALongExportShowsProgressAndCancelLeavesNoFile) {
   EXPECT_TRUE(sawProgress);
   EXPECT_FALSE(QFile::exists(Dir.filePath("long.wav")));
   EXPECT_TRUE(QDir(Dir.path()).entryList({"*.wav*"}, QDir::Files).isEmpty());
+}
+
+// A short WAV fails only at the last flush onto a full disk, a long one (with its progress
+// dialog) half way onto a small disk: the error is shown, the old WAV stays byte for byte with
+// nothing beside it, and the status bar does not claim the file.
+TEST_F(TransmissionTest, AWavOntoAFullDiskShowsTheErrorAndKeepsTheOldFile) {
+  ASSERT_TRUE(QDir(Dir.path()).mkdir("disk"));
+  TSmallDisk disk(Dir.filePath("disk"));
+  if (!disk.Mounted())
+    GTEST_SKIP() << "cannot mount a small file system here: " << disk.Reason();
+  const QString wav = Dir.filePath("disk/old.wav");
+  const QByteArray before(3000, 'w');
+  WriteFile(wav, before);
+  {
+    TIniFile ini(QStringToAnsi(Dir.filePath("Tumbel2.ini")));
+    ini.WriteInteger("Morse", "SampleRate", 8000);
+  }
+  Start();
+  std::string longText = "Ш\n";
+  for (int i = 0; i < 4; ++i)
+    longText += "ПАРИЖ ПАРИЖ ПАРИЖ ПАРИЖ\n";
+  const struct {
+    const char* Name;
+    bool Fill;
+    std::string Text;
+  } cases[] = {{"a few hundred bytes onto a full disk", true, "Ш\nЕ\n//SPEED 600"},
+               {"more than the disk holds", false, longText}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    QFile::remove(Dir.filePath("disk/filler"));
+    if (c.Fill) {
+      ASSERT_TRUE(disk.Fill());
+    }
+    NewRadiogram(c.Text.c_str());
+    const QString notice = Frame->StatusPanels[2]->text();
+    UI.SaveAnswers.push_back({true, QStringToAnsi(wav)});
+    Frame->TransmissionWav->Execute();
+    EXPECT_EQ(LastError(), "Unable to write to " + QStringToAnsi(wav));
+    EXPECT_TRUE(ReadAll(wav) == before) << ReadAll(wav).size() << " bytes";
+    EXPECT_EQ(QDir(Dir.filePath("disk")).entryList(QDir::Files | QDir::Hidden).size(),
+              c.Fill ? 2 : 1);
+    EXPECT_EQ(Frame->StatusPanels[2]->text().toStdString(), notice.toStdString());
+  }
+  EXPECT_EQ(UI.CountOf("error"), 2);
+}
+
+// The file dialog's "replace?" answered Yes over a radiogram open here, whether active or not,
+// named directly or through a link: refused with its name, and the radiogram stays.
+TEST_F(TransmissionTest, AWavIsNeverWrittenOverAnOpenRadiogram) {
+  Start();
+  const QByteArray text = QByteArray::fromStdString(Oem("Ш\r\nПАРИЖ\r\n"));
+  WriteFile(Dir.filePath("a.txt"), text);
+  WriteFile(Dir.filePath("b.txt"), text);
+  ASSERT_TRUE(QFile::link(Dir.filePath("a.txt"), Dir.filePath("link.wav")));
+  for (const char* name : {"a.txt", "b.txt"}) {
+    UI.OpenAnswers.push_back({true, Wav(name)});
+    Frame->FileOpen->Execute();
+  }
+  ASSERT_EQ(Frame->ActiveChild()->FileName, Wav("b.txt"));
+  for (const char* target : {"b.txt", "a.txt", "link.wav"}) {
+    SCOPED_TRACE(target);
+    UI.SaveAnswers.push_back({true, Wav(target)});
+    Frame->TransmissionWav->Execute();
+    EXPECT_NE(LastError().find(Wav(target)), std::string::npos) << LastError();
+    EXPECT_TRUE(ReadAll(Dir.filePath("a.txt")) == text);
+    EXPECT_TRUE(ReadAll(Dir.filePath("b.txt")) == text);
+  }
+  EXPECT_EQ(UI.CountOf("error"), 3);
+  EXPECT_EQ(LastError(), AnsiText("Файл ") + Wav("link.wav") +
+                             AnsiText(" открыт как радиограмма: записать в него WAV нельзя."));
+  UI.SaveAnswers.push_back({true, Wav("b.wav")});
+  Frame->TransmissionWav->Execute();
+  EXPECT_EQ(Decoded(Dir.filePath("b.wav")), "ПАРИЖ") << "another name is written";
 }
 
 TEST_F(TransmissionTest, SettingsWindowKeepsItsOptionsInSectionMorse) {
