@@ -235,6 +235,18 @@ TEST_F(TransmissionTest, ALongExportShowsProgressAndCancelLeavesNoFile) {
   EXPECT_TRUE(sawProgress);
   EXPECT_FALSE(QFile::exists(Dir.filePath("long.wav")));
   EXPECT_TRUE(QDir(Dir.path()).entryList({"*.wav*"}, QDir::Files).isEmpty());
+
+  // Over a file of that name, Cancel leaves it as it was.
+  WriteFile(Dir.filePath("long.wav"), "old");
+  sawProgress = false;
+  cancel.start(0);
+  UI.SaveAnswers.push_back({true, Wav("long.wav")});
+  Frame->TransmissionWav->Execute();
+  cancel.stop();
+  EXPECT_TRUE(sawProgress);
+  EXPECT_EQ(ReadAll(Dir.filePath("long.wav")), "old");
+  EXPECT_EQ(QDir(Dir.path()).entryList({"*.wav*"}, QDir::Files), QStringList{"long.wav"});
+  EXPECT_EQ(UI.CountOf("error"), 0);
 }
 
 // A short WAV fails only at the last flush onto a full disk, a long one (with its progress
