@@ -177,7 +177,8 @@ public:
   void Show(int64_t Done, int64_t Total) {
     const int percent = static_cast<int>(Done * 100 / std::max<int64_t>(Total, 1));
     const int shown = FTerminal ? percent : percent / 10 * 10;
-    if (shown == FShown && FOnLine == FTerminal)
+    // A terminal's line that a message broke is shown again.
+    if (shown == FShown && (FOnLine || !FTerminal))
       return;
     FShown = shown;
     FErr << (FTerminal ? "\r" : "") << "Writing " << FOutput << ": " << shown << "%"

@@ -368,6 +368,15 @@ TEST_F(CommandLineTest, TheProgressSuitsWhereItGoes) {
   EXPECT_GT(std::count(shown.begin(), shown.end(), '\r'), 20);
   EXPECT_EQ(shown.substr(shown.rfind('\r')),
             "\rWriting " + Path("out.wav").toStdString() + ": 100%\n");
+
+  // A message stands on a line of its own, the progress going on after it.
+  WriteFile(Path("bad.txt"), QByteArray::fromStdString(Oem("Ш\r\nПАРИЖ\r\n//SPEED 5\r\nПАРИЖ")));
+  ASSERT_EQ(Run({"--export-wav", Path("bad.txt"), Path("out.wav"), "--rate", "44100"}), 0);
+  const std::string withMessage = Err.str();
+  const std::string line = "%\nTumbel2: line 3: speed not changed\n\rWriting";
+  const size_t message = withMessage.find(line);
+  ASSERT_NE(message, std::string::npos) << withMessage;
+  EXPECT_EQ(withMessage.find('\n', message + line.size()), withMessage.size() - 1) << withMessage;
 }
 
 TEST_F(CommandLineTest, HelpListsTheOptions) {
