@@ -36,10 +36,10 @@ std::string WithoutExtension(const std::string& Name) {
 } // namespace
 
 void TFormMain::CreatePrintCommands() {
-  FilePrint = NewAction("FilePrint", "Печать...", QKeySequence("Ctrl+P"), 21);
+  FilePrint = NewAction("FilePrint", "&Печать...", QKeySequence("Ctrl+P"), 21);
   FilePrintPreview =
-      NewAction("FilePrintPreview", "Предварительный просмотр...", QKeySequence(), 22);
-  FileExportPdf = NewAction("FileExportPdf", "Экспорт в PDF...", QKeySequence(), 23);
+      NewAction("FilePrintPreview", "Пр&едварительный просмотр...", QKeySequence(), 22);
+  FileExportPdf = NewAction("FileExportPdf", "&Экспорт в PDF...", QKeySequence(), 23);
   PrintExportTitle = AnsiText("Экспорт радиограммы в PDF");
   PrintPdfFilter = AnsiText("Документы PDF (*.pdf)|*.pdf");
   PrintPageFormat = AnsiText("стр. %d из %d");

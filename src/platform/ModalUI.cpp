@@ -34,6 +34,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTreeView>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -65,6 +66,52 @@ QStringList QtNameFilters(const std::string& Filter) {
 void SetDialogBorder(QWidget* Dialog) {
   Dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+}
+
+namespace {
+
+// A modal window is taken into the stay-on-top layer just before it is mapped, whoever shows
+// it (the dialogs of this service, the toolkit's own boxes, progress dialogs), and leaves it
+// when it is hidden, so that a window kept for later goes back to its own flags.
+class TModalAbove : public QObject {
+public:
+  using QObject::QObject;
+
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    auto* window = qobject_cast<QWidget*>(Watched);
+    if (!window || !window->isWindow())
+      return false;
+    if (Event->type() == QEvent::Show && window->isModal() &&
+        !window->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+      window->setProperty(RaisedProperty, true);
+      SetAbove(window, true);
+    } else if (Event->type() == QEvent::Hide && window->property(RaisedProperty).toBool()) {
+      window->setProperty(RaisedProperty, QVariant());
+      SetAbove(window, false);
+    }
+    return false;
+  }
+
+private:
+  static constexpr const char* RaisedProperty = "tumbelModalAbove";
+
+  // The widget is already being shown: its flags change without recreating its native window,
+  // which the window manager reads when the window is mapped.
+  static void SetAbove(QWidget* Window, bool Above) {
+    Window->overrideWindowFlags(Window->windowFlags().setFlag(Qt::WindowStaysOnTopHint, Above));
+    if (QWindow* native = Window->windowHandle())
+      native->setFlags(Window->windowFlags());
+  }
+};
+
+} // namespace
+
+void KeepModalWindowsAbove() {
+  static QPointer<TModalAbove> filter;
+  if (filter || !QCoreApplication::instance())
+    return;
+  filter = new TModalAbove(QCoreApplication::instance());
+  QCoreApplication::instance()->installEventFilter(filter);
 }
 
 namespace {

@@ -65,6 +65,11 @@ QStringList QtNameFilters(const std::string& Filter);
 // maximise buttons.
 void SetDialogBorder(QWidget* Dialog);
 
+// Keeps every modal window of the program above its tool windows, which stay on top of all
+// others: a window manager would stack a modal dialog below them, out of reach. Installed once
+// for the application; a window is raised only while it is shown modally.
+void KeepModalWindowsAbove();
+
 // The service the program uses: the real dialogs unless a test put a script in their place.
 TModalUI& ModalUI();
 // Not owned; nullptr restores the real dialogs.

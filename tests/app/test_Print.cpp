@@ -215,7 +215,7 @@ TEST_F(PrintTest, LanguageFileGivesThePrintTexts) {
   Frame->FormCreate(Dir.filePath("Tumbel2"));
   EXPECT_EQ(Frame->FilePrint->text(), "Print...");
   EXPECT_EQ(Frame->FileExportPdf->Hint(), "Export to PDF...");
-  EXPECT_EQ(Frame->FilePrintPreview->text(), QString::fromUtf8("Предварительный просмотр..."));
+  EXPECT_EQ(Frame->FilePrintPreview->text(), QString::fromUtf8("Пр&едварительный просмотр..."));
   GeneratedRadiogram();
   EXPECT_TRUE(Poppler("pdftotext", {ExportPdf("english"), "-"}).contains("page 1 of"));
 }
