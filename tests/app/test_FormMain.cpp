@@ -5,7 +5,7 @@
 #include "Clipboard.h"
 #include "FrameTest.h"
 #include "IniFile.h"
-#include "ModalUI.h"
+#include "ScriptedModalUI.h"
 #include "Unit_DialogSettings.h"
 #include "Unit_FormAbout.h"
 #include "Unit_FormMain.h"

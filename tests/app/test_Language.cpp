@@ -3,7 +3,7 @@
 // without a file, the value rules, and the two language files shipped with the program.
 #include "AnsiText.h"
 #include "Clipboard.h"
-#include "ModalUI.h"
+#include "ScriptedModalUI.h"
 #include "Unit_DialogAutomation.h"
 #include "Unit_DialogPasteSymbol.h"
 #include "Unit_DialogSettings.h"

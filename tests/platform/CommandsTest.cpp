@@ -1,7 +1,7 @@
 #include "Commands.h"
 #include "Application.h"
 #include "Errors.h"
-#include "ModalUI.h"
+#include "ScriptedModalUI.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>

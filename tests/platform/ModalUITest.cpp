@@ -1,7 +1,7 @@
-#include "ModalUI.h"
 #include "Application.h"
 #include "CodePages.h"
 #include "Errors.h"
+#include "ScriptedModalUI.h"
 #include "ToolkitLanguage.h"
 
 #include <QAbstractButton>
