@@ -379,6 +379,7 @@ void TFormMain::InitLanguage(const std::string& FileName) {
 
   StatusPanels[2]->setText(text("StatusBar", "Panel2", StatusPanels[2]->text()));
   RadiogramFileFilter = ini.ReadString("FormChild", "FileFilter", RadiogramFileFilter);
+  ChildCaption = ini.ReadString("FormChild", "Caption", AnsiText("Окно радиограммы"));
 }
 
 void TFormMain::ConvertClipboard(bool ToOem) {

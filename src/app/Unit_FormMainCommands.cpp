@@ -86,6 +86,8 @@ void TFormMain::changeEvent(QEvent* Event) {
 TFormChild* TFormMain::NewChild() {
   auto* child = new TFormChild(ClientArea);
   connect(child, &QWidget::windowTitleChanged, this, [this] { UpdateCaption(); });
+  // The frame names the new window while the open dialog is up, before it holds a radiogram.
+  child->SetCaption(ChildCaption);
   child->Memo->setFocus();
   return child;
 }

@@ -8,6 +8,7 @@
 #include "ScriptedModalUI.h"
 #include "Unit_DialogSettings.h"
 #include "Unit_FormAbout.h"
+#include "Unit_FormChild.h"
 #include "Unit_FormMain.h"
 
 #include <QApplication>
@@ -489,6 +490,35 @@ TEST_F(FormMainTest, EveryMenuAndCommandHasALetterOfItsOwn) {
     }
     EXPECT_EQ(bar.size(), 6u) << "File, Edit, Service, Transmission, Windows, Help";
   }
+}
+
+// The open dialog is up while the frame already names the new document window: in the language
+// of the file, as it stays named when the file chosen cannot be read.
+TEST_F(FormMainTest, TheWindowBeingOpenedIsNamedInTheFilesLanguage) {
+  ASSERT_TRUE(
+      QFile::copy(QStringLiteral(TUMBEL_SOURCE_DIR "/resources/Eng.lng"), Dir.filePath("Rus.lng")));
+  struct TTitleAtOpen : TScriptedModalUI {
+    QWidget* Frame = nullptr;
+    QString Title;
+    bool OpenFileDialog(QWidget* Parent, const TFileDialogOptions& Options,
+                        std::string& FileName) override {
+      Title = Frame->windowTitle();
+      return TScriptedModalUI::OpenFileDialog(Parent, Options, FileName);
+    }
+  } ui;
+  SetModalUI(&ui);
+  Start();
+  auto settings = std::make_unique<TDialogSettings>();
+  Frame->show();
+  ui.Frame = Frame.get();
+  ui.OpenAnswers = {{true, Ansi(Dir.filePath("missing.txt"))}};
+  Frame->FileOpen->Execute();
+  EXPECT_EQ(ui.Title, QStringLiteral("Tumbel 2.0 - [Radiogram window]")) << Ansi(ui.Title);
+  EXPECT_EQ(ui.CountOf("error"), 1) << "the file cannot be read";
+  EXPECT_EQ(Frame->windowTitle(), QStringLiteral("Tumbel 2.0 - [Radiogram window]"));
+  settings.reset();
+  Frame.reset();
+  SetModalUI(nullptr);
 }
 
 // The menus answer the keyboard: F10 opens the bar at its first menu, Alt with a menu's letter
