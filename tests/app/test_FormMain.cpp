@@ -579,4 +579,16 @@ TEST_F(FormMainKeysTest, CtrlSSavesAsShiftF12Does) {
   EXPECT_EQ(UI.CountOf("save"), 2);
 }
 
+// The list of windows shows a file name with an & as it is, not as a letter to choose it by.
+TEST_F(FormMainKeysTest, TheWindowListShowsAnAmpersandInAName) {
+  Frame->ActiveChild()->SetCaption("R&D.txt");
+  Frame->FileNewExecute();
+  emit Frame->NWindows->aboutToShow();
+  QStringList shown;
+  for (QAction* item : Frame->NWindows->actions())
+    if (item != Frame->WindowsMsg && !item->isSeparator())
+      shown << item->iconText();
+  EXPECT_TRUE(shown.contains("R&D.txt")) << Ansi(shown.join(", "));
+}
+
 } // namespace
