@@ -33,7 +33,9 @@ set(CPACK_PACKAGE_CONTACT "Tumbel 2.0 <tumbel2@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "workbench for training radio operators")
 set(CPACK_PACKAGE_DESCRIPTION "Write, open and edit radiograms (texts in the DOS code page \
 866) in a coloured editor, generate training texts of five-symbol groups, analyse the symbols \
-of a text, print them and export them to PDF.")
+of a text, hear a radiogram in Morse code or write it to a WAV file at a chosen speed and band \
+conditions, check a received copy against the sent radiogram, print radiograms and export them \
+to PDF.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

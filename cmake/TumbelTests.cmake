@@ -8,7 +8,7 @@ find_package(GTest REQUIRED)
 function(tumbel_add_test name)
   cmake_parse_arguments(T "" "LABEL" "LIBS;SOURCES;PARTS" ${ARGN})
   add_executable(${name} ${T_SOURCES} ${CMAKE_SOURCE_DIR}/tests/TestMain.cpp)
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock Qt6::Test Qt6::Widgets
+  target_link_libraries(${name} PRIVATE ${T_LIBS} tumbel_test_support GTest::gtest GTest::gmock Qt6::Test Qt6::Widgets
     tumbel_resources)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE

@@ -77,6 +77,7 @@ TFormMain::TFormMain(QWidget* Parent) : QMainWindow(Parent) {
   CreateTransmissionCommands();
   CreateCopyCheckCommand();
   ApplyOptionsToWindows = [this] { ApplyOptionsToChildren(); };
+  KeepModalWindowsAbove();
   SetFormMain(this);
 }
 
@@ -117,27 +118,29 @@ TAction* TFormMain::NewAction(const char* Name, const char* Utf8Caption,
 
 void TFormMain::CreateActions() {
   ActionList = new TActionList(this);
-  FileNew = NewAction("FileNew", "Создать", QKeySequence("Ctrl+N"), 0);
-  FileOpen = NewAction("FileOpen", "Открыть ...", QKeySequence("Ctrl+O"), 1);
-  FileSave = NewAction("FileSave", "Сохранить", QKeySequence("Shift+F12"), 2);
-  FileSaveAs = NewAction("FileSaveAs", "Сохранить как...", QKeySequence(), 3);
-  FileClose = NewAction("FileClose", "Закрыть", QKeySequence("Ctrl+W"), 4);
-  FileExit = NewAction("FileExit", "Выход", QKeySequence("Alt+Q"), 5);
-  EditUndo = NewAction("EditUndo", "Отменить", QKeySequence("Ctrl+Z"), 6);
-  EditCut = NewAction("EditCut", "Вырезать", QKeySequence("Shift+Del"), 7);
-  EditCopy = NewAction("EditCopy", "Копировать", QKeySequence("Ctrl+Ins"), 8);
-  EditPaste = NewAction("EditPaste", "Вставить", QKeySequence("Shift+Ins"), 9);
-  EditDelete = NewAction("EditDelete", "Удалить", QKeySequence(), 10);
-  EditSelectAll = NewAction("EditSelectAll", "Выделить все", QKeySequence("Ctrl+A"), 11);
-  ServiceGenerator = NewAction("ServiceGenerator", "Генератор...", QKeySequence(), 13);
-  ServiceAnalizator = NewAction("ServiceAnalizator", "Анализатор...", QKeySequence(), 14);
-  ServicePasteSymbol = NewAction("ServicePasteSymbol", "Вставить символ...", QKeySequence(), 15);
-  ServiceSettings = NewAction("ServiceSettings", "Настройки...", QKeySequence(), 16);
-  WindowsMenu = NewAction("WindowsMenu", "Окна", QKeySequence(), -1);
-  WindowsMsg = NewAction("WindowsMsg", "Выберите окно из списка:", QKeySequence(), 17);
-  HelpContent = NewAction("HelpContent", "Содержание", QKeySequence("F1"), 18);
-  HelpOnline = NewAction("HelpOnline", "Интернет справка", QKeySequence(), 19);
-  HelpAbout = NewAction("HelpAbout", "О программе...", QKeySequence(), 20);
+  FileNew = NewAction("FileNew", "Созд&ать", QKeySequence("Ctrl+N"), 0);
+  FileOpen = NewAction("FileOpen", "&Открыть ...", QKeySequence("Ctrl+O"), 1);
+  FileSave = NewAction("FileSave", "&Сохранить", QKeySequence("Shift+F12"), 2);
+  // Ctrl+S is where a newcomer looks for saving first.
+  FileSave->setShortcuts({QKeySequence("Shift+F12"), QKeySequence("Ctrl+S")});
+  FileSaveAs = NewAction("FileSaveAs", "Сохранить &как...", QKeySequence(), 3);
+  FileClose = NewAction("FileClose", "&Закрыть", QKeySequence("Ctrl+W"), 4);
+  FileExit = NewAction("FileExit", "В&ыход", QKeySequence("Alt+Q"), 5);
+  EditUndo = NewAction("EditUndo", "&Отменить", QKeySequence("Ctrl+Z"), 6);
+  EditCut = NewAction("EditCut", "Вы&резать", QKeySequence("Shift+Del"), 7);
+  EditCopy = NewAction("EditCopy", "&Копировать", QKeySequence("Ctrl+Ins"), 8);
+  EditPaste = NewAction("EditPaste", "&Вставить", QKeySequence("Shift+Ins"), 9);
+  EditDelete = NewAction("EditDelete", "&Удалить", QKeySequence(), 10);
+  EditSelectAll = NewAction("EditSelectAll", "В&ыделить все", QKeySequence("Ctrl+A"), 11);
+  ServiceGenerator = NewAction("ServiceGenerator", "&Генератор...", QKeySequence(), 13);
+  ServiceAnalizator = NewAction("ServiceAnalizator", "&Анализатор...", QKeySequence(), 14);
+  ServicePasteSymbol = NewAction("ServicePasteSymbol", "Вставить &символ...", QKeySequence(), 15);
+  ServiceSettings = NewAction("ServiceSettings", "&Настройки...", QKeySequence(), 16);
+  WindowsMenu = NewAction("WindowsMenu", "&Окна", QKeySequence(), -1);
+  WindowsMsg = NewAction("WindowsMsg", "&Выберите окно из списка:", QKeySequence(), 17);
+  HelpContent = NewAction("HelpContent", "&Содержание", QKeySequence("F1"), 18);
+  HelpOnline = NewAction("HelpOnline", "&Интернет справка", QKeySequence(), 19);
+  HelpAbout = NewAction("HelpAbout", "&О программе...", QKeySequence(), 20);
 
   // The built-in captions double as hints until the language file replaces both.
   for (TAction* action : ActionList->Actions())
@@ -162,26 +165,26 @@ void TFormMain::CreateMenus() {
     menu->setObjectName(Name);
     return menu;
   };
-  NFile = addMenu("NFile", "Файл");
+  NFile = addMenu("NFile", "&Файл");
   NFile->addActions({FileNew, FileOpen});
   NFile->addSeparator();
   NFile->addActions({FileSave, FileSaveAs, FileClose});
   NFile->addSeparator();
   NFile->addAction(FileExit);
 
-  NEdit = addMenu("NEdit", "Правка");
+  NEdit = addMenu("NEdit", "&Правка");
   NEdit->addAction(EditUndo);
   NEdit->addSeparator();
   NEdit->addActions({EditCut, EditCopy, EditPaste, EditDelete});
   NEdit->addSeparator();
   NEdit->addAction(EditSelectAll);
 
-  NService = addMenu("NService", "Сервис");
+  NService = addMenu("NService", "&Сервис");
   NService->addActions({ServiceGenerator, ServiceAnalizator, ServicePasteSymbol});
   NService->addSeparator();
   NService->addAction(ServiceSettings);
 
-  NWindows = addMenu("NWindows", "Окна");
+  NWindows = addMenu("NWindows", "&Окна");
   NWindows->addAction(WindowsMsg);
   NWindows->addSeparator();
   // The menu's title and visibility follow the WindowsMenu command.
@@ -193,10 +196,24 @@ void TFormMain::CreateMenus() {
   connect(WindowsMenu, &QAction::changed, this, followWindowsMenu);
   followWindowsMenu();
 
-  NHelp = addMenu("NHelp", "Справка");
+  NHelp = addMenu("NHelp", "Спр&авка");
   NHelp->addActions({HelpContent, HelpOnline});
   NHelp->addSeparator();
   NHelp->addAction(HelpAbout);
+
+  // F10 opens the menu bar at its first menu, from the frame and from every radiogram in it.
+  auto* openMenuBar = new QAction(this);
+  openMenuBar->setObjectName("OpenMenuBar");
+  openMenuBar->setShortcut(QKeySequence(Qt::Key_F10));
+  openMenuBar->setShortcutContext(Qt::WindowShortcut);
+  addAction(openMenuBar);
+  connect(openMenuBar, &QAction::triggered, bar, [bar] {
+    for (QAction* menu : bar->actions())
+      if (menu->isVisible() && menu->isEnabled()) {
+        bar->setActiveAction(menu);
+        return;
+      }
+  });
 
   EmptyPopupMenu = new QMenu(this);
   EmptyPopupMenu->setObjectName("EmptyPopupMenu");
@@ -362,6 +379,7 @@ void TFormMain::InitLanguage(const std::string& FileName) {
 
   StatusPanels[2]->setText(text("StatusBar", "Panel2", StatusPanels[2]->text()));
   RadiogramFileFilter = ini.ReadString("FormChild", "FileFilter", RadiogramFileFilter);
+  ChildCaption = ini.ReadString("FormChild", "Caption", AnsiText("Окно радиограммы"));
 }
 
 void TFormMain::ConvertClipboard(bool ToOem) {

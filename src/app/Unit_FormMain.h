@@ -196,6 +196,11 @@ public:
   std::string PrintExportTitle;
   std::string PrintPdfFilter;
   std::string PrintPageFormat;
+  // Said in the status bar when a PDF file is written; %s stands for its path (ANSI).
+  std::string PrintExportDone;
+  // Section FormChild, key Caption: what a document window is called until it holds a radiogram
+  // (ANSI).
+  std::string ChildCaption;
 
   // The About box shown by HelpAbout; created at start beside the frame.
   QWidget* FormAbout = nullptr;

@@ -86,6 +86,8 @@ void TFormMain::changeEvent(QEvent* Event) {
 TFormChild* TFormMain::NewChild() {
   auto* child = new TFormChild(ClientArea);
   connect(child, &QWidget::windowTitleChanged, this, [this] { UpdateCaption(); });
+  // The frame names the new window while the open dialog is up, before it holds a radiogram.
+  child->SetCaption(ChildCaption);
   child->Memo->setFocus();
   return child;
 }
@@ -254,7 +256,8 @@ void TFormMain::FillWindowList() {
   auto* group = new QActionGroup(NWindows);
   QMdiSubWindow* current = ClientArea->currentSubWindow();
   for (TFormChild* child : Children()) {
-    QAction* item = NWindows->addAction(child->windowTitle());
+    // A file named with an & shows it, instead of taking it for the item's letter.
+    QAction* item = NWindows->addAction(QString(child->windowTitle()).replace('&', "&&"));
     item->setCheckable(true);
     item->setChecked(child == current);
     group->addAction(item);

@@ -11,7 +11,7 @@
 
 void TFormMain::CreateCopyCheckCommand() {
   TransmissionCheck = new TAction(this, QStringLiteral("TransmissionCheck"));
-  TransmissionCheck->setText(QString::fromUtf8("Проверить приём..."));
+  TransmissionCheck->setText(QString::fromUtf8("П&роверить приём..."));
   TransmissionCheck->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F9));
   TransmissionCheck->OnExecute = [this] { TransmissionCheckExecute(); };
   TransmissionCheck->OnUpdate = [this](TAction* Action) { TransmissionCheckUpdate(Action); };

@@ -14,8 +14,12 @@
 #include <QMenu>
 #include <QPageLayout>
 #include <QPrinter>
+#include <QStatusBar>
 
 namespace {
+
+// How long the status bar tells where the PDF file went.
+constexpr int ExportNoticeMilliseconds = 10000;
 
 // The margins a page gets unless the print dialog changes them.
 void SetUpPage(QPrinter& Printer, const std::string& DocName) {
@@ -36,13 +40,14 @@ std::string WithoutExtension(const std::string& Name) {
 } // namespace
 
 void TFormMain::CreatePrintCommands() {
-  FilePrint = NewAction("FilePrint", "Печать...", QKeySequence("Ctrl+P"), 21);
+  FilePrint = NewAction("FilePrint", "&Печать...", QKeySequence("Ctrl+P"), 21);
   FilePrintPreview =
-      NewAction("FilePrintPreview", "Предварительный просмотр...", QKeySequence(), 22);
-  FileExportPdf = NewAction("FileExportPdf", "Экспорт в PDF...", QKeySequence(), 23);
+      NewAction("FilePrintPreview", "Пр&едварительный просмотр...", QKeySequence(), 22);
+  FileExportPdf = NewAction("FileExportPdf", "&Экспорт в PDF...", QKeySequence(), 23);
   PrintExportTitle = AnsiText("Экспорт радиограммы в PDF");
   PrintPdfFilter = AnsiText("Документы PDF (*.pdf)|*.pdf");
   PrintPageFormat = AnsiText("стр. %d из %d");
+  PrintExportDone = AnsiText("Радиограмма сохранена в PDF: %s");
 
   FilePrint->OnExecute = [this] { FilePrintExecute(); };
   FilePrintPreview->OnExecute = [this] { FilePrintPreviewExecute(); };
@@ -68,6 +73,7 @@ void TFormMain::InitPrintLanguage(const TIniFile& Ini) {
   PrintExportTitle = Ini.ReadString("Print", "ExportPdfTitle", PrintExportTitle);
   PrintPdfFilter = Ini.ReadString("Print", "PdfFilter", PrintPdfFilter);
   PrintPageFormat = Ini.ReadString("Print", "Page", PrintPageFormat);
+  PrintExportDone = Ini.ReadString("Print", "ExportPdfDone", PrintExportDone);
 }
 
 TPrintFooter TFormMain::PrintFooter(TFormChild* Child) const {
@@ -116,6 +122,12 @@ void TFormMain::FileExportPdfExecute() {
   QPrinter printer(QPrinter::HighResolution);
   SetUpPage(printer, child->Caption());
   printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(AnsiToQString(WithPdfExtension(chosen)));
+  const std::string path = WithPdfExtension(chosen);
+  printer.setOutputFileName(AnsiToQString(path));
   PrintRadiogram(printer, *child, PrintFooter(child));
+  std::string done = PrintExportDone;
+  const size_t field = done.find("%s");
+  if (field != std::string::npos)
+    done.replace(field, 2, path);
+  StatusBar->showMessage(AnsiToQString(done), ExportNoticeMilliseconds);
 }

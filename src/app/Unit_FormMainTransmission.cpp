@@ -26,11 +26,11 @@ struct TTransmissionTextDefault {
 
 // Section Transmission of the language file: the menu, its commands and the messages of keying.
 constexpr TTransmissionTextDefault TransmissionTextDefaults[] = {
-    {"Caption", "Передача"},
-    {"Start", "Передать"},
-    {"Stop", "Остановить"},
-    {"Wav", "Записать в файл WAV..."},
-    {"Settings", "Параметры передачи..."},
+    {"Caption", "Пе&редача"},
+    {"Start", "&Передать"},
+    {"Stop", "&Остановить"},
+    {"Wav", "&Записать в файл WAV..."},
+    {"Settings", "Пара&метры передачи..."},
     {"NoAudio", "Нет устройства вывода звука: передать радиограмму нельзя."},
     {"Progress", "Передача: %speed% зн/мин, группа %group% из %groups%"},
     {"BadSpeed", "строка %line%: скорость не изменена"},
@@ -93,11 +93,11 @@ void TFormMain::CreateTransmissionCommands() {
     action->setIcon(QIcon(QString(":/images/%1.png").arg(Image)));
     return action;
   };
-  TransmissionStart = command("TransmissionStart", "Передать", "F9", "24-TransmissionStart");
-  TransmissionStop = command("TransmissionStop", "Остановить", "Esc", "25-TransmissionStop");
-  TransmissionWav = command("TransmissionWav", "Записать в файл WAV...", "", "26-TransmissionWav");
+  TransmissionStart = command("TransmissionStart", "&Передать", "F9", "24-TransmissionStart");
+  TransmissionStop = command("TransmissionStop", "&Остановить", "Esc", "25-TransmissionStop");
+  TransmissionWav = command("TransmissionWav", "&Записать в файл WAV...", "", "26-TransmissionWav");
   TransmissionSettings =
-      command("TransmissionSettings", "Параметры передачи...", "", "27-TransmissionSettings");
+      command("TransmissionSettings", "Пара&метры передачи...", "", "27-TransmissionSettings");
   for (TAction* action :
        {TransmissionStart, TransmissionStop, TransmissionWav, TransmissionSettings})
     action->SetHint(action->text());
@@ -109,7 +109,7 @@ void TFormMain::CreateTransmissionCommands() {
   TransmissionWav->OnUpdate = [this](TAction* action) { FileSaveAsCloseSelectAllUpdate(action); };
   TransmissionSettings->OnExecute = [this] { TransmissionSettingsExecute(); };
 
-  NTransmission = new QMenu(QString::fromUtf8("Передача"), this);
+  NTransmission = new QMenu(QString::fromUtf8("Пе&редача"), this);
   NTransmission->setObjectName("NTransmission");
   NTransmission->addActions({TransmissionStart, TransmissionStop});
   NTransmission->addSeparator();

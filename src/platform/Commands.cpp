@@ -52,3 +52,16 @@ void TActionList::UpdateActions() {
     if (FActions.contains(action))
       Application().Run([action] { action->Update(); }, qobject_cast<QWidget*>(action->parent()));
 }
+
+QString TAction::WithoutMnemonic(const QString& Caption) {
+  QString plain;
+  plain.reserve(Caption.size());
+  for (qsizetype i = 0; i < Caption.size(); ++i) {
+    if (Caption[i] == QLatin1Char('&')) {
+      if (++i == Caption.size())
+        break;
+    }
+    plain += Caption[i];
+  }
+  return plain;
+}

@@ -16,11 +16,13 @@ public:
   std::function<void()> OnExecute;
   std::function<void(TAction*)> OnUpdate;
 
-  // The hint is what the toolbar button's tooltip shows.
+  // The hint is what the toolbar button's tooltip shows: a caption given as the hint loses its
+  // mnemonic marks, "&&" standing for one "&".
   void SetHint(const QString& Hint) {
-    FHint = Hint;
-    setToolTip(Hint);
+    FHint = WithoutMnemonic(Hint);
+    setToolTip(FHint);
   }
+  static QString WithoutMnemonic(const QString& Caption);
   // Empty for a command without a hint; its buttons then show no tooltip (Qt would show the
   // caption).
   const QString& Hint() const { return FHint; }

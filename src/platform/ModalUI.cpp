@@ -34,6 +34,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTreeView>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -65,6 +66,52 @@ QStringList QtNameFilters(const std::string& Filter) {
 void SetDialogBorder(QWidget* Dialog) {
   Dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+}
+
+namespace {
+
+// A modal window is taken into the stay-on-top layer just before it is mapped, whoever shows
+// it (the dialogs of this service, the toolkit's own boxes, progress dialogs), and leaves it
+// when it is hidden, so that a window kept for later goes back to its own flags.
+class TModalAbove : public QObject {
+public:
+  using QObject::QObject;
+
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    auto* window = qobject_cast<QWidget*>(Watched);
+    if (!window || !window->isWindow())
+      return false;
+    if (Event->type() == QEvent::Show && window->isModal() &&
+        !window->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+      window->setProperty(RaisedProperty, true);
+      SetAbove(window, true);
+    } else if (Event->type() == QEvent::Hide && window->property(RaisedProperty).toBool()) {
+      window->setProperty(RaisedProperty, QVariant());
+      SetAbove(window, false);
+    }
+    return false;
+  }
+
+private:
+  static constexpr const char* RaisedProperty = "tumbelModalAbove";
+
+  // The widget is already being shown: its flags change without recreating its native window,
+  // which the window manager reads when the window is mapped.
+  static void SetAbove(QWidget* Window, bool Above) {
+    Window->overrideWindowFlags(Window->windowFlags().setFlag(Qt::WindowStaysOnTopHint, Above));
+    if (QWindow* native = Window->windowHandle())
+      native->setFlags(Window->windowFlags());
+  }
+};
+
+} // namespace
+
+void KeepModalWindowsAbove() {
+  static QPointer<TModalAbove> filter;
+  if (filter || !QCoreApplication::instance())
+    return;
+  filter = new TModalAbove(QCoreApplication::instance());
+  QCoreApplication::instance()->installEventFilter(filter);
 }
 
 namespace {
@@ -332,125 +379,4 @@ TModalUI& ModalUI() {
 
 void SetModalUI(TModalUI* Replacement) {
   gReplacement = Replacement;
-}
-
-namespace {
-
-template <typename T> T TakeAnswer(std::vector<T>& Queue, const char* What) {
-  if (Queue.empty())
-    throw EModalScriptError(std::string("TScriptedModalUI: no answer queued for the ") + What);
-  T answer = std::move(Queue.front());
-  Queue.erase(Queue.begin());
-  return answer;
-}
-
-TScriptedModalUI::Call MakeCall(const std::string& Kind, const std::string& Title = {},
-                                const std::string& Text = {}) {
-  TScriptedModalUI::Call call;
-  call.Kind = Kind;
-  call.Title = Title;
-  call.Text = Text;
-  return call;
-}
-
-} // namespace
-
-bool TScriptedModalUI::OpenFileDialog(QWidget*, const TFileDialogOptions& Options,
-                                      std::string& FileName) {
-  Call call = MakeCall("open", Options.Title);
-  call.FileOptions = Options;
-  Calls.push_back(call);
-  const FileAnswer answer = TakeAnswer(OpenAnswers, "open file dialog");
-  if (answer.Confirmed)
-    FileName = answer.FileName;
-  return answer.Confirmed;
-}
-
-bool TScriptedModalUI::SaveFileDialog(QWidget*, const TFileDialogOptions& Options,
-                                      std::string& FileName) {
-  Call call = MakeCall("save", Options.Title);
-  call.FileOptions = Options;
-  Calls.push_back(call);
-  const FileAnswer answer = TakeAnswer(SaveAnswers, "save file dialog");
-  if (answer.Confirmed)
-    FileName = answer.FileName;
-  return answer.Confirmed;
-}
-
-bool TScriptedModalUI::FontDialog(QWidget*, TFont& Font) {
-  Calls.push_back(MakeCall("font", {}, Font.Name()));
-  const FontAnswer answer = TakeAnswer(FontAnswers, "font dialog");
-  if (!answer.Confirmed)
-    return false;
-  Font.SetName(answer.Name);
-  if (answer.Color)
-    Font.SetColor(*answer.Color);
-  return true;
-}
-
-bool TScriptedModalUI::ColorDialog(QWidget*, TColor& Color) {
-  Calls.push_back(MakeCall("color", {}, std::to_string(Color)));
-  const auto answer = TakeAnswer(ColorAnswers, "colour dialog");
-  if (answer.first)
-    Color = answer.second;
-  return answer.first;
-}
-
-TMsgResult TScriptedModalUI::WarningYesNoCancel(QWidget*, const std::string& Title,
-                                                const std::string& Text,
-                                                const std::string& YesCaption,
-                                                const std::string& NoCaption,
-                                                const std::string& CancelCaption) {
-  Call call = MakeCall("warning", Title, Text);
-  call.Captions = {YesCaption, NoCaption, CancelCaption};
-  Calls.push_back(call);
-  return TakeAnswer(WarningAnswers, "warning box");
-}
-
-void TScriptedModalUI::ErrorBox(QWidget*, const std::string& Title, const std::string& Text) {
-  Calls.push_back(MakeCall("error", Title, Text));
-}
-
-void TScriptedModalUI::InfoBox(QWidget*, const std::string& Title, const std::string& Text) {
-  Calls.push_back(MakeCall("info", Title, Text));
-}
-
-namespace {
-
-void PrintToFile(QPrinter& Printer, const std::string& FileName) {
-  Printer.setOutputFormat(QPrinter::PdfFormat);
-  Printer.setOutputFileName(AnsiToQString(FileName));
-}
-
-} // namespace
-
-bool TScriptedModalUI::PrintDialog(QWidget*, QPrinter& Printer) {
-  Calls.push_back(MakeCall("print"));
-  const bool confirmed = TakeAnswer(PrintAnswers, "print dialog");
-  if (confirmed)
-    PrintToFile(Printer, PrintFileName);
-  return confirmed;
-}
-
-void TScriptedModalUI::PrintPreview(QWidget*, QPrinter& Printer,
-                                    const std::function<void(QPrinter&)>& Paint) {
-  Calls.push_back(MakeCall("preview"));
-  PrintToFile(Printer, PrintFileName);
-  Paint(Printer);
-}
-
-void TScriptedModalUI::ShowModal(QWidget* Window) {
-  Calls.push_back(MakeCall("modal", Window ? QStringToAnsi(Window->windowTitle()) : ""));
-}
-
-void TScriptedModalUI::Beep() {
-  Calls.push_back(MakeCall("beep"));
-}
-
-int TScriptedModalUI::CountOf(const std::string& Kind) const {
-  int count = 0;
-  for (const Call& call : Calls)
-    if (call.Kind == Kind)
-      ++count;
-  return count;
 }

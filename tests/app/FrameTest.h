@@ -2,7 +2,7 @@
 // A frame with the settings dialog in a folder of its own, with scripted dialogs and a clipboard
 // in memory: the start most frame tests share.
 #include "Clipboard.h"
-#include "ModalUI.h"
+#include "ScriptedModalUI.h"
 #include "Unit_DialogSettings.h"
 #include "Unit_FormChild.h"
 #include "Unit_FormMain.h"

@@ -3,12 +3,15 @@
 #include "AnsiText.h"
 #include "Application.h"
 #include "Clipboard.h"
+#include "FrameTest.h"
 #include "IniFile.h"
-#include "ModalUI.h"
+#include "ScriptedModalUI.h"
 #include "Unit_DialogSettings.h"
 #include "Unit_FormAbout.h"
+#include "Unit_FormChild.h"
 #include "Unit_FormMain.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -19,10 +22,13 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace {
 
@@ -218,8 +224,8 @@ TEST_F(FormMainTest, LanguageFileReplacesOnlyWhatItNames) {
                 AnsiText("ButtonYes=Ага\r\n"));
   Start();
   EXPECT_EQ(Frame->NFile->title(), QString::fromUtf8("Документ"));
-  EXPECT_EQ(Frame->NEdit->title(), QString::fromUtf8("Правка"));
-  EXPECT_EQ(Frame->FileNew->text(), QString::fromUtf8("Создать"));
+  EXPECT_EQ(Frame->NEdit->title(), QString::fromUtf8("&Правка"));
+  EXPECT_EQ(Frame->FileNew->text(), QString::fromUtf8("Созд&ать"));
   EXPECT_EQ(Frame->FileNew->toolTip(), QString::fromUtf8("Создать"));
   EXPECT_EQ(Frame->WindowsMenu->text(), QString::fromUtf8("Окошки"));
   EXPECT_EQ(Frame->NWindows->title(), QString::fromUtf8("Окошки"));
@@ -239,29 +245,29 @@ TEST_F(FormMainTest, CommandSet) {
     const char* Shortcut;
   };
   const std::vector<Command> commands = {
-      {Frame->FileNew, "Создать", "Ctrl+N"},
-      {Frame->FileOpen, "Открыть ...", "Ctrl+O"},
-      {Frame->FileSave, "Сохранить", "Shift+F12"},
-      {Frame->FileSaveAs, "Сохранить как...", ""},
-      {Frame->FileClose, "Закрыть", "Ctrl+W"},
-      {Frame->FileExit, "Выход", "Alt+Q"},
-      {Frame->FilePrint, "Печать...", "Ctrl+P"},
-      {Frame->FilePrintPreview, "Предварительный просмотр...", ""},
-      {Frame->FileExportPdf, "Экспорт в PDF...", ""},
-      {Frame->EditUndo, "Отменить", "Ctrl+Z"},
-      {Frame->EditCut, "Вырезать", "Shift+Del"},
-      {Frame->EditCopy, "Копировать", "Ctrl+Ins"},
-      {Frame->EditPaste, "Вставить", "Shift+Ins"},
-      {Frame->EditDelete, "Удалить", ""},
-      {Frame->EditSelectAll, "Выделить все", "Ctrl+A"},
-      {Frame->ServiceGenerator, "Генератор...", ""},
-      {Frame->ServiceAnalizator, "Анализатор...", ""},
-      {Frame->ServicePasteSymbol, "Вставить символ...", ""},
-      {Frame->ServiceSettings, "Настройки...", ""},
-      {Frame->WindowsMsg, "Выберите окно из списка:", ""},
-      {Frame->HelpContent, "Содержание", "F1"},
-      {Frame->HelpOnline, "Интернет справка", ""},
-      {Frame->HelpAbout, "О программе...", ""},
+      {Frame->FileNew, "Созд&ать", "Ctrl+N"},
+      {Frame->FileOpen, "&Открыть ...", "Ctrl+O"},
+      {Frame->FileSave, "&Сохранить", "Shift+F12"},
+      {Frame->FileSaveAs, "Сохранить &как...", ""},
+      {Frame->FileClose, "&Закрыть", "Ctrl+W"},
+      {Frame->FileExit, "В&ыход", "Alt+Q"},
+      {Frame->FilePrint, "&Печать...", "Ctrl+P"},
+      {Frame->FilePrintPreview, "Пр&едварительный просмотр...", ""},
+      {Frame->FileExportPdf, "&Экспорт в PDF...", ""},
+      {Frame->EditUndo, "&Отменить", "Ctrl+Z"},
+      {Frame->EditCut, "Вы&резать", "Shift+Del"},
+      {Frame->EditCopy, "&Копировать", "Ctrl+Ins"},
+      {Frame->EditPaste, "&Вставить", "Shift+Ins"},
+      {Frame->EditDelete, "&Удалить", ""},
+      {Frame->EditSelectAll, "В&ыделить все", "Ctrl+A"},
+      {Frame->ServiceGenerator, "&Генератор...", ""},
+      {Frame->ServiceAnalizator, "&Анализатор...", ""},
+      {Frame->ServicePasteSymbol, "Вставить &символ...", ""},
+      {Frame->ServiceSettings, "&Настройки...", ""},
+      {Frame->WindowsMsg, "&Выберите окно из списка:", ""},
+      {Frame->HelpContent, "&Содержание", "F1"},
+      {Frame->HelpOnline, "&Интернет справка", ""},
+      {Frame->HelpAbout, "&О программе...", ""},
   };
   for (const Command& c : commands) {
     SCOPED_TRACE(Ansi(c.Action->objectName()));
@@ -271,7 +277,7 @@ TEST_F(FormMainTest, CommandSet) {
   }
   for (TAction* action : {Frame->EditDelete, Frame->EditSelectAll, Frame->WindowsMenu})
     EXPECT_TRUE(action->Hint().isEmpty()) << Ansi(action->objectName());
-  EXPECT_EQ(Frame->FileSaveAs->Hint(), Frame->FileSaveAs->text());
+  EXPECT_EQ(Frame->FileSaveAs->Hint(), QString::fromUtf8("Сохранить как..."));
   auto showsTooltip = [this](TAction* Action) {
     QWidget* button = Frame->ToolBar2->widgetForAction(Action);
     QHelpEvent event(QEvent::ToolTip, QPoint(1, 1), button->mapToGlobal(QPoint(1, 1)));
@@ -425,6 +431,164 @@ TEST_F(FormMainTest, InstalledCopyKeepsItsSettingsInTheConfigurationFolder) {
   EXPECT_EQ(TIniFile(Ansi(config)).ReadString("FormMain", "WindowState", ""), "wsNormal");
   EXPECT_FALSE(QFile::exists(Dir.filePath("Tumbel2.ini")));
   qputenv("XDG_CONFIG_HOME", oldConfig);
+}
+
+// The letter that opens a menu or chooses a command with Alt, in lower case; none without one.
+QChar MnemonicOf(const QString& Caption) {
+  for (qsizetype i = 0; i + 1 < Caption.size(); ++i) {
+    if (Caption[i] != QLatin1Char('&'))
+      continue;
+    if (Caption[i + 1] != QLatin1Char('&'))
+      return Caption[i + 1].toLower();
+    ++i;
+  }
+  return QChar();
+}
+
+// Every menu of the bar and every command in it can be reached by a letter, with the built-in
+// texts and with each shipped language file; no two share a letter within their menu. The two
+// commands the Передача menu is to get keep their letters free.
+TEST_F(FormMainTest, EveryMenuAndCommandHasALetterOfItsOwn) {
+  struct Language {
+    const char* File;
+    const char* Reserved; // free in the Transmission menu
+  };
+  for (const Language& language :
+       {Language{nullptr, "ат"}, Language{"Rus.lng", "ат"}, Language{"Eng.lng", "ah"}}) {
+    SCOPED_TRACE(language.File ? language.File : "built-in texts");
+    QFile::remove(Dir.filePath("Tumbel2.ini"));
+    if (language.File) {
+      QFile::remove(Dir.filePath(language.File));
+      ASSERT_TRUE(QFile::copy(QStringLiteral(TUMBEL_SOURCE_DIR "/resources/") + language.File,
+                              Dir.filePath(language.File)));
+      WriteFile(Dir.filePath("Tumbel2.ini"),
+                std::string("[Paths]\r\nLanguage=") + language.File + "\r\n");
+    }
+    Start();
+    std::map<QChar, QString> bar;
+    for (QAction* menuAction : Frame->menuBar()->actions()) {
+      QMenu* menu = menuAction->menu();
+      ASSERT_NE(menu, nullptr);
+      const QChar letter = MnemonicOf(menuAction->text());
+      EXPECT_FALSE(letter.isNull()) << Ansi(menuAction->text());
+      EXPECT_TRUE(bar.emplace(letter, menuAction->text()).second)
+          << Ansi(menuAction->text()) << " and " << Ansi(bar[letter]);
+      std::map<QChar, QString> items;
+      for (QAction* item : menu->actions()) {
+        if (item->isSeparator())
+          continue;
+        const QChar itemLetter = MnemonicOf(item->text());
+        EXPECT_FALSE(itemLetter.isNull()) << Ansi(item->text());
+        EXPECT_TRUE(items.emplace(itemLetter, item->text()).second)
+            << Ansi(item->text()) << " and " << Ansi(items[itemLetter]);
+      }
+      if (menu != Frame->NTransmission)
+        continue;
+      for (QChar reserved : QString::fromUtf8(language.Reserved)) {
+        EXPECT_EQ(items.count(reserved), 0u) << Ansi(items[reserved]);
+      }
+    }
+    EXPECT_EQ(bar.size(), 6u) << "File, Edit, Service, Transmission, Windows, Help";
+  }
+}
+
+// The open dialog is up while the frame already names the new document window: in the language
+// of the file, as it stays named when the file chosen cannot be read.
+TEST_F(FormMainTest, TheWindowBeingOpenedIsNamedInTheFilesLanguage) {
+  ASSERT_TRUE(
+      QFile::copy(QStringLiteral(TUMBEL_SOURCE_DIR "/resources/Eng.lng"), Dir.filePath("Rus.lng")));
+  struct TTitleAtOpen : TScriptedModalUI {
+    QWidget* Frame = nullptr;
+    QString Title;
+    bool OpenFileDialog(QWidget* Parent, const TFileDialogOptions& Options,
+                        std::string& FileName) override {
+      Title = Frame->windowTitle();
+      return TScriptedModalUI::OpenFileDialog(Parent, Options, FileName);
+    }
+  } ui;
+  SetModalUI(&ui);
+  Start();
+  auto settings = std::make_unique<TDialogSettings>();
+  Frame->show();
+  ui.Frame = Frame.get();
+  ui.OpenAnswers = {{true, Ansi(Dir.filePath("missing.txt"))}};
+  Frame->FileOpen->Execute();
+  EXPECT_EQ(ui.Title, QStringLiteral("Tumbel 2.0 - [Radiogram window]")) << Ansi(ui.Title);
+  EXPECT_EQ(ui.CountOf("error"), 1) << "the file cannot be read";
+  EXPECT_EQ(Frame->windowTitle(), QStringLiteral("Tumbel 2.0 - [Radiogram window]"));
+  settings.reset();
+  Frame.reset();
+  SetModalUI(nullptr);
+}
+
+// The menus answer the keyboard: F10 opens the bar at its first menu, Alt with a menu's letter
+// opens that menu, also while a radiogram has the keyboard; Ctrl+S saves, as Shift+F12 does.
+class FormMainKeysTest : public TFrameTest {
+protected:
+  void SetUp() override {
+    TFrameTest::SetUp();
+    Frame->resize(800, 500);
+    Frame->show();
+    QApplication::setActiveWindow(Frame.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Frame.get()));
+    Frame->FileNewExecute();
+    Memo = Frame->ActiveMemo();
+    ASSERT_NE(Memo, nullptr);
+    Memo->setFocus();
+  }
+  // The menu the keys opened, closed again.
+  QMenu* OpenedBy(QWidget* Target, Qt::Key Key, Qt::KeyboardModifiers Modifiers) {
+    // The key's own text, as a keyboard of its layout gives it; QTest knows ASCII only.
+    const QString text = Key < 0x10000 && QChar(Key).isLetter() ? QString(QChar(Key)) : QString();
+    QTest::sendKeyEvent(QTest::Press, Target, Key, text, Modifiers);
+    QTest::sendKeyEvent(QTest::Release, Target, Key, text, Modifiers);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu)
+      menu->close();
+    QApplication::processEvents();
+    // The offscreen platform leaves the closed menu the active window.
+    QApplication::setActiveWindow(Frame.get());
+    Memo->setFocus();
+    return menu;
+  }
+  TColorMemo* Memo = nullptr;
+};
+
+TEST_F(FormMainKeysTest, F10AndAltWithALetterOpenTheMenus) {
+  EXPECT_EQ(OpenedBy(Frame.get(), Qt::Key_F10, Qt::NoModifier), Frame->NFile);
+  EXPECT_EQ(OpenedBy(Memo, Qt::Key_F10, Qt::NoModifier), Frame->NFile);
+  const std::pair<QMenu*, char16_t> menus[] = {{Frame->NFile, u'Ф'},
+                                               {Frame->NEdit, u'П'},
+                                               {Frame->NService, u'С'},
+                                               {Frame->NTransmission, u'Р'},
+                                               {Frame->NHelp, u'А'}};
+  for (const auto& [menu, letter] : menus) {
+    SCOPED_TRACE(Ansi(menu->title()));
+    EXPECT_EQ(OpenedBy(Memo, static_cast<Qt::Key>(letter), Qt::AltModifier), menu);
+  }
+}
+
+TEST_F(FormMainKeysTest, CtrlSSavesAsShiftF12Does) {
+  QTest::keyClicks(Memo, QStringLiteral("A"));
+  Frame->ActionList->UpdateActions();
+  ASSERT_TRUE(Frame->FileSave->isEnabled());
+  UI.SaveAnswers = {{false, ""}, {false, ""}};
+  QTest::keyClick(Memo, Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(UI.CountOf("save"), 1) << "a new radiogram is saved under a name the user gives";
+  QTest::keyClick(Memo, Qt::Key_F12, Qt::ShiftModifier);
+  EXPECT_EQ(UI.CountOf("save"), 2);
+}
+
+// The list of windows shows a file name with an & as it is, not as a letter to choose it by.
+TEST_F(FormMainKeysTest, TheWindowListShowsAnAmpersandInAName) {
+  Frame->ActiveChild()->SetCaption("R&D.txt");
+  Frame->FileNewExecute();
+  emit Frame->NWindows->aboutToShow();
+  QStringList shown;
+  for (QAction* item : Frame->NWindows->actions())
+    if (item != Frame->WindowsMsg && !item->isSeparator())
+      shown << item->iconText();
+  EXPECT_TRUE(shown.contains("R&D.txt")) << Ansi(shown.join(", "));
 }
 
 } // namespace

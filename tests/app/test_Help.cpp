@@ -4,7 +4,7 @@
 #include "AnsiText.h"
 #include "Clipboard.h"
 #include "IniFile.h"
-#include "ModalUI.h"
+#include "ScriptedModalUI.h"
 #include "Unit_FormHelp.h"
 #include "Unit_FormMain.h"
 

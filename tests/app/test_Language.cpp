@@ -3,7 +3,7 @@
 // without a file, the value rules, and the two language files shipped with the program.
 #include "AnsiText.h"
 #include "Clipboard.h"
-#include "ModalUI.h"
+#include "ScriptedModalUI.h"
 #include "Unit_DialogAutomation.h"
 #include "Unit_DialogPasteSymbol.h"
 #include "Unit_DialogSettings.h"
@@ -184,42 +184,44 @@ std::vector<TKeyRow> KeyTable() {
   return {
       TEXT("LanguageFile", "Caption", "", AnsiToQString(T.F().LanguageCaption)),
       TEXT("LanguageFile", "Locale", "ru", AnsiToQString(T.F().LanguageLocale)),
-      TEXT("File", "Caption", "Файл", T.F().NFile->title()),
-      COMMAND("File", "New", "Создать", FileNew),
-      COMMAND("File", "Open", "Открыть ...", FileOpen),
-      COMMAND("File", "Save", "Сохранить", FileSave),
-      COMMAND("File", "SaveAs", "Сохранить как...", FileSaveAs),
-      COMMAND("File", "Close", "Закрыть", FileClose),
-      COMMAND("File", "Exit", "Выход", FileExit),
-      TEXT("Edit", "Caption", "Правка", T.F().NEdit->title()),
-      COMMAND("Edit", "Undo", "Отменить", EditUndo),
-      COMMAND("Edit", "Cut", "Вырезать", EditCut),
-      COMMAND("Edit", "Copy", "Копировать", EditCopy),
-      COMMAND("Edit", "Paste", "Вставить", EditPaste),
-      TEXT("Edit", "Delete", "Удалить", T.F().EditDelete->text()),
-      TEXT("Edit", "SelectAll", "Выделить все", T.F().EditSelectAll->text()),
-      TEXT("Service", "Caption", "Сервис", T.F().NService->title()),
-      COMMAND("Service", "Generator", "Генератор...", ServiceGenerator),
-      COMMAND("Service", "Analizator", "Анализатор...", ServiceAnalizator),
-      COMMAND("Service", "PasteSymbol", "Вставить символ...", ServicePasteSymbol),
-      COMMAND("Service", "Settings", "Настройки...", ServiceSettings),
-      TEXT("Windows", "Caption", "Окна", T.F().NWindows->menuAction()->text()),
-      COMMAND("Windows", "Msg", "Выберите окно из списка:", WindowsMsg),
-      TEXT("Help", "Caption", "Справка", T.F().NHelp->title()),
-      COMMAND("Help", "Content", "Содержание", HelpContent),
-      COMMAND("Help", "Online", "Интернет справка", HelpOnline),
-      COMMAND("Help", "About", "О программе...", HelpAbout),
+      TEXT("File", "Caption", "&Файл", T.F().NFile->title()),
+      COMMAND("File", "New", "Созд&ать", FileNew),
+      COMMAND("File", "Open", "&Открыть ...", FileOpen),
+      COMMAND("File", "Save", "&Сохранить", FileSave),
+      COMMAND("File", "SaveAs", "Сохранить &как...", FileSaveAs),
+      COMMAND("File", "Close", "&Закрыть", FileClose),
+      COMMAND("File", "Exit", "В&ыход", FileExit),
+      TEXT("Edit", "Caption", "&Правка", T.F().NEdit->title()),
+      COMMAND("Edit", "Undo", "&Отменить", EditUndo),
+      COMMAND("Edit", "Cut", "Вы&резать", EditCut),
+      COMMAND("Edit", "Copy", "&Копировать", EditCopy),
+      COMMAND("Edit", "Paste", "&Вставить", EditPaste),
+      TEXT("Edit", "Delete", "&Удалить", T.F().EditDelete->text()),
+      TEXT("Edit", "SelectAll", "В&ыделить все", T.F().EditSelectAll->text()),
+      TEXT("Service", "Caption", "&Сервис", T.F().NService->title()),
+      COMMAND("Service", "Generator", "&Генератор...", ServiceGenerator),
+      COMMAND("Service", "Analizator", "&Анализатор...", ServiceAnalizator),
+      COMMAND("Service", "PasteSymbol", "Вставить &символ...", ServicePasteSymbol),
+      COMMAND("Service", "Settings", "&Настройки...", ServiceSettings),
+      TEXT("Windows", "Caption", "&Окна", T.F().NWindows->menuAction()->text()),
+      COMMAND("Windows", "Msg", "&Выберите окно из списка:", WindowsMsg),
+      TEXT("Help", "Caption", "Спр&авка", T.F().NHelp->title()),
+      COMMAND("Help", "Content", "&Содержание", HelpContent),
+      COMMAND("Help", "Online", "&Интернет справка", HelpOnline),
+      COMMAND("Help", "About", "&О программе...", HelpAbout),
       TEXT("Help", "ManualNotFound",
            "Руководство пользователя не найдено. Программа искала его здесь:",
            AnsiToQString(T.F().HelpManualNotFound)),
-      COMMAND("Print", "Print", "Печать...", FilePrint),
-      COMMAND("Print", "Preview", "Предварительный просмотр...", FilePrintPreview),
-      COMMAND("Print", "ExportPdf", "Экспорт в PDF...", FileExportPdf),
+      COMMAND("Print", "Print", "&Печать...", FilePrint),
+      COMMAND("Print", "Preview", "Пр&едварительный просмотр...", FilePrintPreview),
+      COMMAND("Print", "ExportPdf", "&Экспорт в PDF...", FileExportPdf),
       TEXT("Print", "ExportPdfTitle", "Экспорт радиограммы в PDF",
            AnsiToQString(T.F().PrintExportTitle)),
       TEXT("Print", "PdfFilter", "Документы PDF (*.pdf)|*.pdf",
            AnsiToQString(T.F().PrintPdfFilter)),
       TEXT("Print", "Page", "стр. %d из %d", AnsiToQString(T.F().PrintPageFormat)),
+      TEXT("Print", "ExportPdfDone", "Радиограмма сохранена в PDF: %s",
+           AnsiToQString(T.F().PrintExportDone)),
       OTHER("ButtonYes", "Да", false),
       OTHER("ButtonNo", "Нет", false),
       OTHER("ButtonOk", "Готово", false),
@@ -251,6 +253,7 @@ std::vector<TKeyRow> KeyTable() {
            T.F().StatusPanels[2]->text()),
       TEXT("FormChild", "FileFilter", "Текстовые документы (*.txt)|*.txt",
            AnsiToQString(T.F().RadiogramFileFilter)),
+      TEXT("FormChild", "Caption", "Окно радиограммы", AnsiToQString(T.F().ChildCaption)),
       TEXT("DialogSettings", "Caption", "Настройки", T.S().windowTitle()),
       TEXT("DialogSettings", "Font", "Шрифт окна радиограммы", T.S().LabelFont->text()),
       TEXT("DialogSettings", "ColorOfWorkspace", "Цвет рабочей области окна",
@@ -337,7 +340,8 @@ TEST_F(LanguageKeysTest, WithoutAFileEveryTextIsTheBuiltInOne) {
     const std::string ansi = AnsiText(row.Utf8Default);
     EXPECT_EQ(row.Shown(*this), AnsiToQString(row.Oem ? ConvertToOem(ansi) : ansi));
     if (TAction* command = row.Command ? row.Command(*this) : nullptr) {
-      EXPECT_EQ(command->Hint(), command->text()) << "a command's hint is its caption";
+      EXPECT_EQ(command->Hint(), QString(command->text()).remove('&'))
+          << "a command's hint is its caption without the mnemonic mark";
     }
   }
   // The buttons that take the shared texts.
@@ -485,7 +489,7 @@ TEST_F(LanguageKeysTest, ShippedEnglishFileTranslatesEveryKey) {
     const QString shown = oem ? AnsiToQString(ConvertToAnsi(QStringToAnsi(text))) : text;
     EXPECT_FALSE(shown.contains(cyrillic)) << name << ": " << Utf8(shown);
   }
-  EXPECT_EQ(Frame->NFile->title(), "File");
+  EXPECT_EQ(Frame->NFile->title(), "&File");
   // The analyser's report right-aligns these in 20 characters and cuts a longer one.
   for (const char* key : {"007", "008", "009", "010"})
     EXPECT_LE(Frame->OtherText(key).size(), 20u) << key;

@@ -16,6 +16,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -131,6 +132,8 @@ TEST_F(PrintTest, PdfGivesBackEveryGroupInOrderOnNumberedPages) {
   GeneratedRadiogram();
   const QString pdf = ExportPdf("radio");
   ASSERT_EQ(UI.CountOf("error"), 0);
+  EXPECT_EQ(Frame->StatusBar->currentMessage(),
+            QString::fromUtf8("Радиограмма сохранена в PDF: ") + pdf);
   const auto& dialog = UI.Calls.back().FileOptions;
   EXPECT_EQ(dialog.Title, AnsiText("Экспорт радиограммы в PDF"));
   EXPECT_EQ(dialog.Filter, AnsiText("Документы PDF (*.pdf)|*.pdf"));
@@ -204,20 +207,25 @@ TEST_F(PrintTest, AFileThatCannotBeCreatedIsReported) {
   Frame->FileExportPdf->Execute();
   ASSERT_EQ(UI.CountOf("error"), 1);
   EXPECT_EQ(UI.Calls.back().Text, "Cannot create file " + Path("missing/radio.pdf"));
+  EXPECT_EQ(Frame->StatusBar->currentMessage(), "") << "no file, nothing to tell";
 }
 
 TEST_F(PrintTest, LanguageFileGivesThePrintTexts) {
   QFile lng(Dir.filePath("Rus.lng"));
   ASSERT_TRUE(lng.open(QIODevice::WriteOnly));
-  lng.write("[Print]\r\nPrint=Print...\r\nExportPdf=Export to PDF...\r\nPage=page %d of %d\r\n");
+  lng.write("[Print]\r\nPrint=Print...\r\nExportPdf=Export to PDF...\r\nPage=page %d of %d\r\n"
+            "ExportPdfDone=Written to %s.\r\n");
   lng.close();
   Frame = std::make_unique<TFormMain>();
   Frame->FormCreate(Dir.filePath("Tumbel2"));
   EXPECT_EQ(Frame->FilePrint->text(), "Print...");
   EXPECT_EQ(Frame->FileExportPdf->Hint(), "Export to PDF...");
-  EXPECT_EQ(Frame->FilePrintPreview->text(), QString::fromUtf8("Предварительный просмотр..."));
+  EXPECT_EQ(Frame->FilePrintPreview->text(), QString::fromUtf8("Пр&едварительный просмотр..."));
   GeneratedRadiogram();
-  EXPECT_TRUE(Poppler("pdftotext", {ExportPdf("english"), "-"}).contains("page 1 of"));
+  const QString pdf = ExportPdf("english");
+  EXPECT_TRUE(Poppler("pdftotext", {pdf, "-"}).contains("page 1 of"));
+  EXPECT_EQ(Frame->StatusBar->currentMessage(), "Written to " + pdf + ".")
+      << "the status bar tells where the file went";
 }
 
 } // namespace

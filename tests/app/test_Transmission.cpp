@@ -5,9 +5,9 @@
 #include "AnsiText.h"
 #include "Clipboard.h"
 #include "IniFile.h"
-#include "ModalUI.h"
 #include "MorseDecoder.h"
 #include "MorsePlayer.h"
+#include "ScriptedModalUI.h"
 #include "SmallDisk.h"
 #include "Unit_DialogMorse.h"
 #include "Unit_DialogSettings.h"
@@ -110,16 +110,16 @@ TEST_F(TransmissionTest, TheMenuStandsBetweenServiceAndWindowsWithItsCommands) {
   const auto at = [&](QMenu* Menu) { return menus.indexOf(Menu->menuAction()); };
   EXPECT_EQ(at(Frame->NTransmission), at(Frame->NService) + 1);
   EXPECT_EQ(at(Frame->NWindows), at(Frame->NTransmission) + 1);
-  EXPECT_EQ(Frame->NTransmission->title(), QString::fromUtf8("Передача"));
+  EXPECT_EQ(Frame->NTransmission->title(), QString::fromUtf8("Пе&редача"));
   struct Command {
     TAction* Action;
     const char* Caption;
     const char* Shortcut;
   };
-  for (const Command& c : {Command{Frame->TransmissionStart, "Передать", "F9"},
-                           Command{Frame->TransmissionStop, "Остановить", "Esc"},
-                           Command{Frame->TransmissionWav, "Записать в файл WAV...", ""},
-                           Command{Frame->TransmissionSettings, "Параметры передачи...", ""}}) {
+  for (const Command& c : {Command{Frame->TransmissionStart, "&Передать", "F9"},
+                           Command{Frame->TransmissionStop, "&Остановить", "Esc"},
+                           Command{Frame->TransmissionWav, "&Записать в файл WAV...", ""},
+                           Command{Frame->TransmissionSettings, "Пара&метры передачи...", ""}}) {
     EXPECT_EQ(c.Action->text(), QString::fromUtf8(c.Caption));
     EXPECT_EQ(c.Action->shortcut(), QKeySequence(c.Shortcut));
     EXPECT_FALSE(c.Action->icon().isNull()) << c.Caption;
@@ -149,7 +149,7 @@ TEST_F(TransmissionTest, TextsComeFromTheLanguageFile) {
   EXPECT_EQ(Frame->NTransmission->title(), "Transmit");
   EXPECT_EQ(Frame->TransmissionStart->text(), "Send");
   EXPECT_EQ(Frame->TransmissionStart->Hint(), "Send");
-  EXPECT_EQ(Frame->TransmissionStop->text(), QString::fromUtf8("Остановить"));
+  EXPECT_EQ(Frame->TransmissionStop->text(), QString::fromUtf8("&Остановить"));
   EXPECT_EQ(Morse->windowTitle(), "Transmission settings");
   EXPECT_EQ(Morse->LabelCharSpeed->text(), "Character speed");
   NewRadiogram("Ш\nПАРИЖ");

@@ -5,7 +5,7 @@
 #include "Errors.h"
 #include "FormMainShared.h"
 #include "IniFile.h"
-#include "ModalUI.h"
+#include "ScriptedModalUI.h"
 
 #include <QAction>
 #include <QFile>

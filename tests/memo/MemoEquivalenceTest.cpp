@@ -6,7 +6,7 @@
 #include "MemoTestSupport.h"
 
 #include "Clipboard.h"
-#include "ModalUI.h"
+#include "ScriptedModalUI.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -4,7 +4,7 @@
 #include "MemoTestSupport.h"
 
 #include "Clipboard.h"
-#include "ModalUI.h"
+#include "ScriptedModalUI.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

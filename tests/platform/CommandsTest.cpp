@@ -1,7 +1,7 @@
 #include "Commands.h"
 #include "Application.h"
 #include "Errors.h"
-#include "ModalUI.h"
+#include "ScriptedModalUI.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
@@ -47,6 +47,18 @@ TEST(ActionTest, TriggeringRunsTheCommandAndShowsItsError) {
   EXPECT_EQ(runs, 2);
   EXPECT_FALSE(action->isEnabled());
   SetModalUI(nullptr);
+}
+
+TEST(ActionTest, AHintShowsTheCaptionWithoutItsMnemonicMarks) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"&File", "File"}, {"Save &As...", "Save As..."}, {"A&&B", "A&B"}, {"End&", "End"}, {"", ""},
+      {"&&&x", "&x"}};
+  TAction action(nullptr, QStringLiteral("A"));
+  for (const auto& [caption, hint] : cases) {
+    action.SetHint(QString::fromUtf8(caption));
+    EXPECT_EQ(action.Hint(), QString::fromUtf8(hint)) << caption;
+    EXPECT_EQ(action.toolTip(), QString::fromUtf8(hint)) << caption;
+  }
 }
 
 TEST(ActionListTest, UpdateHandlersRunWhenTheLoopFallsIdle) {

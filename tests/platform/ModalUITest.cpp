@@ -1,13 +1,14 @@
-#include "ModalUI.h"
 #include "Application.h"
 #include "CodePages.h"
 #include "Errors.h"
+#include "ScriptedModalUI.h"
 #include "ToolkitLanguage.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
 #include <QDateTime>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -16,11 +17,13 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
 #include <QWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -289,6 +292,46 @@ TEST(RealModalUITest, FileDialogShowsEveryColumnWholeInTheInterfaceLanguage) {
   EXPECT_EQ(shown[3], QStringLiteral("15.03.2026 09:41"));
   EXPECT_EQ(whole, std::vector<bool>(4, true)) << "each column as wide as what it shows";
   EXPECT_LE(listRight, viewportWidth) << "no column beyond the list's edge";
+}
+
+// A tool window stays on top of every other window; a modal window shown while it is up must
+// come above it, or its buttons are out of reach. The long-lived window goes back to its own
+// flags when it closes.
+TEST(RealModalUITest, ModalWindowsStandAboveTheToolWindowsWhileTheyAreShown) {
+  KeepModalWindowsAbove();
+  QDialog tool(nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint);
+  tool.show();
+  QDialog kept;
+  const std::vector<std::pair<const char*, std::function<void()>>> runs = {
+      {"error box", [] { ModalUI().ErrorBox(nullptr, "T", "E"); }},
+      {"save dialog",
+       [] {
+         std::string name;
+         ModalUI().SaveFileDialog(nullptr, TFileDialogOptions(), name);
+       }},
+      {"kept dialog", [&kept] { ModalUI().ShowModal(&kept); }},
+  };
+  for (const auto& [name, run] : runs) {
+    SCOPED_TRACE(name);
+    Qt::WindowFlags flags;
+    WhenModal([&flags](QWidget* modal) {
+      flags = modal->windowHandle() ? modal->windowHandle()->flags() : Qt::WindowFlags();
+      modal->close();
+    });
+    run();
+    EXPECT_TRUE(flags & Qt::WindowStaysOnTopHint) << "the window manager reads it at mapping";
+  }
+  EXPECT_FALSE(kept.windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_FALSE(kept.windowHandle()->flags() & Qt::WindowStaysOnTopHint);
+
+  // Shown modally by the program itself, not through this service.
+  QProgressDialog progress(QStringLiteral("..."), QString(), 0, 10);
+  progress.setWindowModality(Qt::WindowModal);
+  progress.show();
+  EXPECT_TRUE(progress.windowHandle()->flags() & Qt::WindowStaysOnTopHint);
+  progress.hide();
+  tool.hide();
+  EXPECT_TRUE(tool.windowFlags() & Qt::WindowStaysOnTopHint) << "a tool window keeps its own";
 }
 
 // Dialogs and message boxes ask the window manager for a title with the system menu and the

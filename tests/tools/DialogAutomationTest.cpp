@@ -7,7 +7,7 @@
 #include "Clipboard.h"
 #include "CodePages.h"
 #include "IniFile.h"
-#include "ModalUI.h"
+#include "ScriptedModalUI.h"
 #include "Unit_DialogPasteSymbol.h"
 #include "Unit_DialogSettings.h"
 #include "Unit_FormChild.h"

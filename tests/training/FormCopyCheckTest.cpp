@@ -3,7 +3,7 @@
 #include "AnsiText.h"
 #include "Clipboard.h"
 #include "GenerateAnalizeData.h"
-#include "ModalUI.h"
+#include "ScriptedModalUI.h"
 #include "Unit_DialogAutomation.h"
 #include "Unit_DialogSettings.h"
 #include "Unit_FormChild.h"
