@@ -266,6 +266,61 @@ TEST(MemoRandom, InvariantsHoldFromManySeeds) {
   }
 }
 
+// Sizes down to nothing leave a layout unmade until a paint that never comes: whatever runs next
+// must lay the text out before it reads it. The caret and the selection are checked against the
+// layout the owner then reads.
+TEST(MemoRandom, ResizesToNothingBetweenEditsKeepTheCaretInItsRow) {
+  RandomMemo random(Seed());
+  TTestMemo memo;
+  memo.SetClient(160, 120);
+  memo.ShowAndPaint();
+  for (int step = 0; step < 3000; ++step) {
+    const int w = random.Between(0, 2) == 0 ? 0 : random.Between(1, 200);
+    const int h = random.Between(0, 2) == 0 ? 0 : random.Between(1, 150);
+    memo.SetClient(w, h);
+    std::string op = "resize to " + std::to_string(w) + "x" + std::to_string(h);
+    if (random.Between(0, 1) == 0) {
+      memo.SetText(random.RandomText());
+      op += ", owner's text";
+    } else if (memo.Lines()->Count() > 0) {
+      memo.Lines()->Put(random.Between(0, memo.Lines()->Count() - 1), random.RandomLine(12));
+      op += ", owner's line";
+    }
+    switch (random.Between(0, 3)) {
+    case 0:
+      memo.SelectWord();
+      op += ", word selection";
+      break;
+    case 1:
+      QTest::keyClick(&memo, random.Between(0, 1) == 0 ? Qt::Key_End : Qt::Key_Right,
+                      random.Between(0, 1) == 0 ? Qt::ShiftModifier : Qt::NoModifier);
+      op += ", End or Right";
+      break;
+    case 2:
+      QTest::keyClicks(&memo, "x y");
+      op += ", typing";
+      break;
+    default:
+      QTest::keyClick(&memo, Qt::Key_Backspace);
+      op += ", Backspace";
+      break;
+    }
+    memo.HorzOffset();
+    const int rows = memo.Formatter() ? memo.Formatter()->Count() : 0;
+    if (memo.Lines()->Count() == 0 || rows == 0)
+      continue;
+    const int length = static_cast<int>(memo.GetRowText(memo.CaretRow()).size());
+    ASSERT_LT(memo.CaretRow(), rows) << "step " << step << ", " << op;
+    ASSERT_LE(memo.CaretCol(), length + 1)
+        << "step " << step << ", " << op << ": row "
+        << testing::PrintToString(memo.GetRowText(memo.CaretRow()));
+    if (memo.HasSelection()) {
+      ASSERT_LE(std::max(memo.SelStartRow(), memo.SelEndRow()), rows - 1)
+          << "step " << step << ", " << op;
+    }
+  }
+}
+
 // ---- Typing, keys, the mouse and the clipboard ----------------------------------------------
 
 using TLines = std::vector<std::string>;
