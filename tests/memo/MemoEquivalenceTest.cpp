@@ -185,49 +185,52 @@ public:
     case 0:
     case 1:
     case 2: {
-      const char c = static_cast<char>(Between(32, 126));
-      Apply([c](TTestMemo& M) { M.InsertChar(c); });
+      const QString c(QChar(Between(32, 126)));
+      Apply([c](TTestMemo& M) { M.TypeText(c); });
       return "type";
     }
     case 3:
-      Apply([](TTestMemo& M) { M.NewLine(); });
+      Apply([](TTestMemo& M) { M.PressKey(Qt::Key_Return); });
       return "Enter";
     case 4:
     case 5: {
-      const int direction = Between(0, 1) == 0 ? -1 : 1;
-      Apply([direction](TTestMemo& M) {
-        if (M.HasSelection())
-          M.ClearSelection();
-        else
-          M.DeleteChar(direction);
-      });
+      const Qt::Key key = Between(0, 1) == 0 ? Qt::Key_Backspace : Qt::Key_Delete;
+      Apply([key](TTestMemo& M) { M.PressKey(key); });
       return "Backspace or Delete";
     }
     case 6: {
       const std::string text = Text(Between(1, 6), "\r\n");
       Apply([&Clipboard, text](TTestMemo& M) {
         Clipboard.SetAsText(text);
-        M.DoPaste();
+        M.PressKey(Qt::Key_Insert, Qt::ShiftModifier);
       });
       return "paste";
     }
     case 7:
-      Apply([](TTestMemo& M) { M.DoCut(); });
+      Apply([](TTestMemo& M) { M.PressKey(Qt::Key_X, Qt::ControlModifier); });
       return "cut";
     case 8:
     case 9:
-      Apply([](TTestMemo& M) { M.Undo(); });
+      Apply([](TTestMemo& M) { M.PressKey(Qt::Key_Z, Qt::ControlModifier); });
       return "undo";
     case 10:
-    case 11:
-    case 12: {
-      if (rows == 0)
-        return "none";
-      const int row = Between(0, rows - 1);
-      const int col = Between(1, static_cast<int>(Model.GetRowText(row).size()) + 1);
+    case 11: {
+      const QPoint p(Between(0, Model.viewport()->width()), Between(0, Model.viewport()->height()));
       const bool shift = Between(0, 2) == 0;
-      Apply([=](TTestMemo& M) { M.MoveCaret(row, col, shift); });
-      return "caret move";
+      Apply([=](TTestMemo& M) { M.ClickAt(p, shift); });
+      return "click";
+    }
+    case 12: {
+      const Qt::Key keys[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up,     Qt::Key_Down,
+                              Qt::Key_Home, Qt::Key_End,   Qt::Key_PageUp, Qt::Key_PageDown};
+      const Qt::Key key = keys[Between(0, 7)];
+      Qt::KeyboardModifiers mods;
+      if (Between(0, 2) == 0)
+        mods |= Qt::ShiftModifier;
+      if (Between(0, 3) == 0)
+        mods |= Qt::ControlModifier;
+      Apply([=](TTestMemo& M) { M.PressKey(key, mods); });
+      return "movement";
     }
     case 13:
       Apply([](TTestMemo& M) { M.SelectAll(); });
@@ -295,6 +298,12 @@ void CheckEquivalence(int MaxLines, int Count, bool Shown, unsigned Part = 0) {
   SetModalUI(&ui);
   TWatchedMemo fast(true, Shown);
   TWatchedMemo reference(false, Shown);
+  // The active window is another one, so that neither memo gets the focus a click asks for and
+  // both draw their selections alike.
+  QWidget elsewhere;
+  elsewhere.show();
+  elsewhere.activateWindow();
+  QApplication::processEvents();
   TSteps steps(seed, MaxLines);
   for (int i = 0; i < Count; ++i) {
     fast.Seen.Calls.clear();
