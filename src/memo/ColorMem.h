@@ -359,6 +359,8 @@ protected:
   void FormatIfPending();
   // The common frame of the caret movements: selection handling around Body, in one update.
   template <class TBody> void Movement(TBody Body);
+  void ReplaceSelection();
+  template <class TBody> void Insertion(TBody Body);
   // The key messages: key down, system key down (Alt without Ctrl) and character.
   void WMKeyDown(int Key);
   void WMSysKeyDown(int Key);
@@ -488,7 +490,9 @@ private:
   void SetBarRange(Qt::Orientation Orientation, int Min, int Max);
   void SetBarPos(Qt::Orientation Orientation, int Pos);
   void FollowClientSize();
-  void RelayoutKeepingCaret();
+  // Relays the text out keeping the caret before its character, the view put back to the start
+  // if ResetScroll.
+  void RelayoutKeepingCaret(bool ResetScroll);
   void ApplyVertical();
   void ApplyHorizontal();
   void DrawRows(const TRect& Clip);

@@ -125,25 +125,13 @@ void TColorMemo::CaretFromPoint(int X, int Y) {
 }
 
 // Relays the text out and keeps the caret before the same character.
-void TColorMemo::Reformat(bool) {
+void TColorMemo::Reformat(bool ResetScroll) {
   BeginUpdate();
-  TryFinally(
-      [&] {
-        int line = 0;
-        int pos = 1;
-        RowColToLineChar(FCaretRow, FCaretCol, line, pos);
-        FormatLines();
-        UpdateScrollRanges();
-        LineCharToRowCol(line, pos, FCaretRow, FCaretCol);
-        KeepInLayout();
-        ResetScrollPos();
-        UpdateCaretY();
-        UpdateCaretX();
-      },
-      [&] {
-        Include(msFullRepaint);
-        EndUpdate();
-      });
+  TryFinally([&] { RelayoutKeepingCaret(ResetScroll); },
+             [&] {
+               Include(msFullRepaint);
+               EndUpdate();
+             });
 }
 
 void TColorMemo::SetWordWrap(bool Value) {

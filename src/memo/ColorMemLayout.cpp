@@ -278,7 +278,7 @@ void TColorMemo::FollowClientSize() {
         TRect measured;
         for (int round = 0; round < 3 && ClientRect() != measured; ++round) {
           measured = ClientRect();
-          RelayoutKeepingCaret();
+          RelayoutKeepingCaret(false);
         }
       },
       [&] { FFollowingClientSize = false; });
