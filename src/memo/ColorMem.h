@@ -76,15 +76,28 @@ struct TMemoScroll {
   friend bool operator!=(const TMemoScroll& a, const TMemoScroll& b) { return !(a == b); }
 };
 
-// The memo as it was last painted. The layout is shared with the memo while the memo's own is
-// that very layout, since a layout is never changed once built.
-struct TModifyState {
-  std::shared_ptr<const TFormatter> Formatter;
+// Where the caret stands, what is selected and how far the view is scrolled: what an undo
+// snapshot keeps and puts back, and what the last paint showed. Copied whole.
+struct TMemoPlace {
+  int CaretRow = 0;
+  int CaretCol = 1;
+  int CaretX = 2;
+  int CaretY = 2;
   int SelStartRow = -1;
   int SelStartCol = -1;
   int SelEndRow = -1;
   int SelEndCol = -1;
   TMemoScroll Scroll;
+  bool SameSelection(const TMemoPlace& Other) const {
+    return SelStartRow == Other.SelStartRow && SelStartCol == Other.SelStartCol &&
+           SelEndRow == Other.SelEndRow && SelEndCol == Other.SelEndCol;
+  }
+};
+
+// The memo as it was last painted; its caret plays no part. The layout is shared with the memo
+// while the memo's own is that very layout, since a layout is never changed once built.
+struct TModifyState : TMemoPlace {
+  std::shared_ptr<const TFormatter> Formatter;
   // The text line by line, and the change count of the lines when it was taken: a paint that
   // follows no change of the lines compares nothing.
   TLineRope Text;
@@ -92,37 +105,19 @@ struct TModifyState {
 };
 
 // The undo snapshot as the owner may read it.
-struct TUndoRecord {
+struct TUndoRecord : TMemoPlace {
   bool Valid = false;
   int Kind = 0;
   std::string Text;
-  int CaretRow = 0;
-  int CaretCol = 1;
-  int CaretX = 2;
-  int CaretY = 2;
-  int SelStartRow = -1;
-  int SelStartCol = -1;
-  int SelEndRow = -1;
-  int SelEndCol = -1;
-  TMemoScroll Scroll;
 };
 
 // The undo snapshot: its text is held as lines that it shares with the other copies of the text,
 // with the change count of the lines when they were these.
-struct TUndoSnapshot {
+struct TUndoSnapshot : TMemoPlace {
   bool Valid = false;
   int Kind = 0;
   TLineRope Lines;
   uint64_t ChangeCount = 0;
-  int CaretRow = 0;
-  int CaretCol = 1;
-  int CaretX = 2;
-  int CaretY = 2;
-  int SelStartRow = -1;
-  int SelStartCol = -1;
-  int SelEndRow = -1;
-  int SelEndCol = -1;
-  TMemoScroll Scroll;
 };
 
 // Puts Middle in place of the elements of V between its first Head and last Tail elements,
@@ -391,6 +386,9 @@ protected:
 
   void SaveModifyState();
   bool TextChanged() const;
+  // The caret, selection and scroll fields as one place, and back.
+  TMemoPlace Place() const;
+  void SetPlace(const TMemoPlace& Value);
   void LinesChanged(TObject* Sender);
   void ResetState();
   void InvalidateLayout();
