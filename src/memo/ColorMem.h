@@ -477,6 +477,12 @@ private:
   // Widths of the logical lines, brought up to date for the lines changed since last time.
   const std::vector<int>& LineWidths();
   void FollowWidestLine(bool Incremental, int Head, int Tail, int OldCount);
+  void FollowWidestLineInChanges(int Head, int Tail, int OldCount);
+  // The changed and moved rows against an older layout, row by row.
+  void CompareEveryRow(const TFormatter& Old, int& First, int& Last, int& FirstMoved,
+                       int& LastMoved) const;
+  bool NewUndoLinesShared(TLineRope& Lines) const;
+  bool NewUndoLinesCopied(TLineRope& Lines) const;
   void CountWidth(int Width, int Change);
   // The lines as they are now, sharing what they can with the painted text.
   TLineRope CurrentLines() const;

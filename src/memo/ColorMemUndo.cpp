@@ -8,20 +8,28 @@ void TColorMemo::SaveUndo(int Kind) {
   if (Kind != ukUndo && Kind == FUndo.Kind)
     return;
   TLineRope lines;
-  if (FFastPaths) {
-    lines = CurrentLines();
-    if (lines.SameText(FUndo.Lines))
-      return;
-  } else {
-    if (FLines->GetText() == FUndo.Lines.Text())
-      return;
-    lines.Assign(*FLines);
-  }
+  if (!(FFastPaths ? NewUndoLinesShared(lines) : NewUndoLinesCopied(lines)))
+    return;
   FUndo.Lines = std::move(lines);
   FUndo.ChangeCount = FLines->ChangeCount();
   static_cast<TMemoPlace&>(FUndo) = Place();
   FUndo.Kind = Kind;
   FUndo.Valid = true;
+}
+
+// The lines for a new snapshot, unless their text is the snapshot's: shared with the painted
+// text and compared line by line where they changed.
+bool TColorMemo::NewUndoLinesShared(TLineRope& Lines) const {
+  Lines = CurrentLines();
+  return !Lines.SameText(FUndo.Lines);
+}
+
+// The same from the whole text, compared and copied.
+bool TColorMemo::NewUndoLinesCopied(TLineRope& Lines) const {
+  if (FLines->GetText() == FUndo.Lines.Text())
+    return false;
+  Lines.Assign(*FLines);
+  return true;
 }
 
 TUndoRecord TColorMemo::UndoRecord() const {
