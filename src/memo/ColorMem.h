@@ -1,6 +1,25 @@
 #pragma once
 // The colour memo: a multi-line 8-bit text editor drawn character by character, which asks its
 // owner for the colours of every character it paints.
+//
+// Where its members are written:
+//   ColorMem.cpp             creation, properties, the update bracket and the painted state,
+//                            the line-list, font and colour hooks, focus, the caret's place
+//   ColorMemLayout.cpp       FormatLines and its row comparison, MeasureLines, line widths and
+//                            the widest line, PaintWidth, HorzOffset, TopRow, the scroll ranges
+//   ColorMemCaret.cpp        position mapping, UpdateCaretX/Y, RowEndCol, CaretFromPoint,
+//                            Reformat, KeepInLayout, WordWrap
+//   ColorMemScroll.cpp       the scroll messages and bars, VScrollTo/HScrollTo, bringing the
+//                            caret into view, ScrollBars, the window's move and resize, the wheel
+//   ColorMemSelection.cpp    the selection model, its text, length and deletion
+//   ColorMemEdit.cpp         typing, InsertText, line breaks, deleting, MaxLength
+//   ColorMemClipboard.cpp    select-all, copy, cut and paste
+//   ColorMemUndo.cpp         the undo snapshot and Undo
+//   ColorMemMove.cpp         the ten caret movements
+//   ColorMemKeys.cpp         the key events and the key tables
+//   ColorMemMouse.cpp        the mouse events and the word selection
+//   ColorMemContextMenu.cpp  the built-in context menu
+//   ColorMemPaint.cpp        Paint, the paint band and the drawn rows
 #include "Canvas.h"
 #include "Caret.h"
 #include "Format.h"
@@ -217,6 +236,31 @@ public:
   void PasteFromClipboard();
   TPoint GetCaretPos() const { return TPoint{FCaretCol, FCaretRow}; }
   int HorzOffset();
+
+  // What the other windows call besides: the document window repaints after its colours
+  // change; the frame maps the selection to the text for keying; the benchmarks and the
+  // development tools place the caret and scroll as a user would.
+  void RepaintNow();
+  void RowColToLineChar(int Row, int Col, int& Line, int& Pos) const;
+  void LineCharToRowCol(int Line, int Pos, int& Row, int& Col) const;
+  void GetOrderedSel(int& FirstRow, int& LastRow, int& FirstCol, int& LastCol) const;
+  void BeginUpdate();
+  void EndUpdate();
+  void TextHome();
+  void LineHome();
+  void CaretRight();
+  void CaretDown();
+  void CaretFromPoint(int X, int Y);
+  void ExtendSelection(int OldRow, int OldCol);
+  void VScrollTo(int Pos);
+  // The shift state of the last key or button press, recorded by the input handlers.
+  void SetShiftState(TShiftState Value) { FShiftState = Value; }
+  const TMemoScroll& Scroll() const { return FScroll; }
+  int CaretRow() const { return FCaretRow; }
+  int CaretCol() const { return FCaretCol; }
+  int PageRows() const { return FPageRows; }
+
+protected:
   // Runs after the memo has been read from a stored form.
   void Loaded();
 
@@ -229,14 +273,10 @@ public:
   void DoPaste();
 
   // Caret movements.
-  void TextHome();
   void TextEnd();
-  void LineHome();
   void LineEnd();
   void CaretLeft();
-  void CaretRight();
   void CaretUp();
-  void CaretDown();
   void PageUp();
   void PageDown();
   // Scrolls to VertPos keeping the caret's place in the window, extending a selection.
@@ -248,26 +288,64 @@ public:
   std::unique_ptr<QMenu> BuildContextMenu();
 
   // Scrolling.
-  void VScrollTo(int Pos);
   void HScrollTo(int Pos);
   void ScrollCaretIntoView();
   void ScrollToLeft();
   void ScrollToRowEnd();
+  // The scroll messages, with full 32-bit positions.
+  void WMVScroll(int Code, int Pos);
+  void WMHScroll(int Code, int Pos);
+  void WMWindowPosChanged();
+  void WMSetFont();
 
-  // Read access to the internal state, for the owner's drawing and for tests.
+  // The update bracket and the painted state.
+  void UpdateChanges();
+  bool IsModified() const;
+
+  // Caret and position mapping.
+  std::string GetRowText(int Row) const;
+  void UpdateCaretX();
+  void UpdateCaretY();
+  bool IsRowVisible(int Row) const;
+  bool IsCaretRowVisible() const;
+  bool IsCaretXVisible() const;
+  int LineHeight() const;
+  int RowEndCol(int Row, int& X);
+  void Reformat(bool ResetScroll);
+
+  // Layout and view metrics.
+  int TopRow() const;
+  void FormatLines();
+  void MeasureLines();
+  int PaintWidth() const;
+  void UpdateScrollRanges();
+  void ApplyScrollPos();
+  void ResetScrollPos();
+
+  // Selection.
+  bool HasSelection() const;
+  void ResetSelection();
+  bool IsSelecting() const;
+  void CheckSelecting();
+  bool IsSelected(int Row, int Col) const;
+  bool IsAllSelected() const;
+
+  // Undo.
+  void SaveUndo(int Kind);
+  void SetUndoKind(int Kind) { FUndo.Kind = Kind; }
+  void ClearUndo();
+  TUndoRecord UndoRecord() const;
+
+  // Read access to the inner state.
   TMemoState State() const { return FState; }
   const TFormatter* Formatter() const { return FFormatter.get(); }
-  const TMemoScroll& Scroll() const { return FScroll; }
-  TUndoRecord UndoRecord() const;
-  int CaretRow() const { return FCaretRow; }
-  int CaretCol() const { return FCaretCol; }
   TPoint CaretPixel() const { return TPoint{FCaretX, FCaretY}; }
   const TCaret* Caret() const { return FCaret.get(); }
+  TShiftState ShiftState() const { return FShiftState; }
   int SelStartRow() const { return FSelStartRow; }
   int SelStartCol() const { return FSelStartCol; }
   int SelEndRow() const { return FSelEndRow; }
   int SelEndCol() const { return FSelEndCol; }
-  int PageRows() const { return FPageRows; }
   int VisibleRows() const { return FVisibleRows; }
   int TextWidth() const { return FTextWidth; }
   double HorzStep() const { return FHorzStep; }
@@ -284,58 +362,10 @@ public:
   bool PaintToBottom() const { return FPaintToBottom; }
   // What the window shows, the caret left out.
   const QImage& ShownImage() const { return FBackBuffer; }
-
-  // Repaints the whole client area at once.
-  void RepaintNow();
   // Off: every relayout, comparison and undo works on the whole text, the way the memo is
   // specified; on (the default): only on what changed, with the same results.
   void SetFastPaths(bool Value) { FFastPaths = Value; }
 
-  // Shared with the editing, keyboard, mouse and caret-movement code.
-  void BeginUpdate();
-  void EndUpdate();
-  void UpdateChanges();
-  bool IsModified() const;
-  std::string GetRowText(int Row) const;
-  void RowColToLineChar(int Row, int Col, int& Line, int& Pos) const;
-  void LineCharToRowCol(int Line, int Pos, int& Row, int& Col) const;
-  void UpdateCaretX();
-  void UpdateCaretY();
-  bool IsRowVisible(int Row) const;
-  bool IsCaretRowVisible() const;
-  bool IsCaretXVisible() const;
-  int LineHeight() const;
-  int RowEndCol(int Row, int& X);
-  void CaretFromPoint(int X, int Y);
-  void Reformat(bool ResetScroll);
-  int TopRow() const;
-  void FormatLines();
-  void MeasureLines();
-  int PaintWidth() const;
-  void UpdateScrollRanges();
-  void ApplyScrollPos();
-  void ResetScrollPos();
-  bool HasSelection() const;
-  void ResetSelection();
-  void GetOrderedSel(int& FirstRow, int& LastRow, int& FirstCol, int& LastCol) const;
-  bool IsSelecting() const;
-  void CheckSelecting();
-  void ExtendSelection(int OldRow, int OldCol);
-  bool IsSelected(int Row, int Col) const;
-  bool IsAllSelected() const;
-  void SaveUndo(int Kind);
-  void SetUndoKind(int Kind) { FUndo.Kind = Kind; }
-  void ClearUndo();
-  // The shift state of the last key or button press, recorded by the input handlers.
-  TShiftState ShiftState() const { return FShiftState; }
-  void SetShiftState(TShiftState Value) { FShiftState = Value; }
-  // The scroll messages, with full 32-bit positions.
-  void WMVScroll(int Code, int Pos);
-  void WMHScroll(int Code, int Pos);
-  void WMWindowPosChanged();
-  void WMSetFont();
-
-protected:
   virtual void Change();
   // The context menu's items.
   virtual void UndoClick();

@@ -53,7 +53,7 @@ struct TWatchedMemo {
   }
 };
 
-std::string LinesOf(const TColorMemo& M) {
+std::string LinesOf(const TTestMemo& M) {
   std::ostringstream s;
   const TStrings& lines = *M.Lines();
   for (int i = 0; i < lines.Count(); ++i)
@@ -61,7 +61,7 @@ std::string LinesOf(const TColorMemo& M) {
   return s.str();
 }
 
-std::string RowsOf(const TColorMemo& M) {
+std::string RowsOf(const TTestMemo& M) {
   std::ostringstream s;
   const TFormatter* f = M.Formatter();
   for (int i = 0; f != nullptr && i < f->Count(); ++i) {
@@ -71,7 +71,7 @@ std::string RowsOf(const TColorMemo& M) {
   return s.str();
 }
 
-std::string StateOfUndo(const TColorMemo& M) {
+std::string StateOfUndo(const TTestMemo& M) {
   const TUndoRecord& u = M.UndoRecord();
   std::ostringstream s;
   s << "undo " << u.Valid << ' ' << u.Kind << ' ' << testing::PrintToString(u.Text) << ' '
@@ -84,7 +84,7 @@ std::string StateOfUndo(const TColorMemo& M) {
 
 // Everything an owner or a user can tell the two memos apart by.
 std::string StateOf(TWatchedMemo& W) {
-  TColorMemo& m = W.Memo;
+  TTestMemo& m = W.Memo;
   std::ostringstream s;
   const TMemoScroll& sc = m.Scroll();
   s << "lines " << LinesOf(m) << "\nrows " << RowsOf(m) << "\ncaret " << m.CaretRow() << ','
@@ -102,7 +102,7 @@ std::string StateOf(TWatchedMemo& W) {
 }
 
 // Line by line, which also tells lines apart that join to the same text.
-bool SameLines(const TColorMemo& A, const TColorMemo& B) {
+bool SameLines(const TTestMemo& A, const TTestMemo& B) {
   const TStrings& a = *A.Lines();
   const TStrings& b = *B.Lines();
   if (a.Count() != b.Count())
@@ -113,7 +113,7 @@ bool SameLines(const TColorMemo& A, const TColorMemo& B) {
   return true;
 }
 
-bool SameRows(const TColorMemo& A, const TColorMemo& B) {
+bool SameRows(const TTestMemo& A, const TTestMemo& B) {
   const TFormatter* a = A.Formatter();
   const TFormatter* b = B.Formatter();
   const int n = a != nullptr ? a->Count() : 0;
@@ -142,8 +142,8 @@ bool SameUndo(const TUndoRecord& A, const TUndoRecord& B) {
 
 // The quick look first; what differs is spelt out by StateOf.
 bool SameState(TWatchedMemo& A, TWatchedMemo& B) {
-  TColorMemo& a = A.Memo;
-  TColorMemo& b = B.Memo;
+  TTestMemo& a = A.Memo;
+  TTestMemo& b = B.Memo;
   return SameLines(a, b) && SameRows(a, b) && a.CaretRow() == b.CaretRow() &&
          a.CaretCol() == b.CaretCol() && a.CaretPixel() == b.CaretPixel() &&
          a.SelStartRow() == b.SelStartRow() && a.SelStartCol() == b.SelStartCol() &&

@@ -20,7 +20,7 @@ protected:
 };
 
 TEST(MemoCreate, NewMemoState) {
-  TColorMemo memo;
+  TTestMemo memo(true);
   EXPECT_EQ(memo.Lines()->Count(), 0);
   EXPECT_EQ(memo.Formatter(), nullptr);
   EXPECT_EQ(memo.GetCaretPos(), (TPoint{1, 0}));
@@ -53,7 +53,7 @@ TEST(MemoCreate, BorderStyleAndThreeDimensionalLook) {
 }
 
 TEST(MemoCreate, LoadedFiresOnChangeEvenWhenEmpty) {
-  TColorMemo memo;
+  TTestMemo memo(true);
   int changes = 0;
   memo.OnChange = [&](TObject*) { ++changes; };
   memo.Loaded();

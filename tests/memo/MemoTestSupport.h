@@ -58,14 +58,69 @@ inline std::vector<std::string> RowTexts(const TFormatter& F) {
 // The memo on the test canvas, with real key and mouse input, and its inner state in reach.
 class TTestMemo : public TColorMemo {
 public:
+  // The inner operations and state the tests look at.
+  using TColorMemo::BuildContextMenu;
+  using TColorMemo::Caret;
+  using TColorMemo::CaretPixel;
+  using TColorMemo::ChangedRowsKnown;
+  using TColorMemo::ClearUndo;
+  using TColorMemo::DeleteChar;
   using TColorMemo::FCaretCol;
   using TColorMemo::FCaretRow;
+  using TColorMemo::FirstChangedRow;
+  using TColorMemo::FormatLines;
+  using TColorMemo::Formatter;
   using TColorMemo::FSelEndCol;
   using TColorMemo::FSelEndRow;
   using TColorMemo::FSelStartCol;
   using TColorMemo::FSelStartRow;
+  using TColorMemo::GetRowText;
+  using TColorMemo::HasSelection;
+  using TColorMemo::HorzPageChars;
+  using TColorMemo::HorzRange;
+  using TColorMemo::HorzStep;
+  using TColorMemo::HScrollTo;
+  using TColorMemo::InsertChar;
+  using TColorMemo::IsAllSelected;
+  using TColorMemo::IsCaretRowVisible;
+  using TColorMemo::IsCaretXVisible;
+  using TColorMemo::IsModified;
+  using TColorMemo::IsSelected;
+  using TColorMemo::LastChangedRow;
+  using TColorMemo::LineHeight;
+  using TColorMemo::Loaded;
+  using TColorMemo::PaintFirstRow;
+  using TColorMemo::PaintFromTop;
+  using TColorMemo::PaintLastRow;
+  using TColorMemo::PaintRect;
+  using TColorMemo::PaintToBottom;
+  using TColorMemo::PaintTop;
+  using TColorMemo::RowEndCol;
+  using TColorMemo::SaveUndo;
+  using TColorMemo::ScrollCaretIntoView;
+  using TColorMemo::ScrollToLeft;
+  using TColorMemo::ScrollToRowEnd;
+  using TColorMemo::SelectWord;
+  using TColorMemo::SelEndCol;
+  using TColorMemo::SelEndRow;
+  using TColorMemo::SelStartCol;
+  using TColorMemo::SelStartRow;
+  using TColorMemo::SetFastPaths;
+  using TColorMemo::ShiftState;
+  using TColorMemo::ShownImage;
+  using TColorMemo::State;
+  using TColorMemo::TextWidth;
+  using TColorMemo::TopRow;
+  using TColorMemo::UndoRecord;
+  using TColorMemo::UpdateScrollRanges;
+  using TColorMemo::VisibleRows;
+  using TColorMemo::WMHScroll;
+  using TColorMemo::WMVScroll;
 
-  TTestMemo() {
+  // Without a border, on the fixed-pitch canvas; or as a new memo is, where AsCreated.
+  explicit TTestMemo(bool AsCreated = false) {
+    if (AsCreated)
+      return;
     SetBorderStyle(bsNone);
     SetCanvas(std::make_unique<TFixedPitchCanvas>(8, 16));
   }
