@@ -363,28 +363,22 @@ void TColorMemo::DisableColorChanged(TObject*) {
 void TColorMemo::WMSetFont() {
   if (FDestroying || !FTextColor)
     return;
-  BeginUpdate();
-  TryFinally(
-      [&] {
-        int line = 0;
-        int pos = 1;
-        RowColToLineChar(FCaretRow, FCaretCol, line, pos);
-        FCanvas->Font().Assign(FFont);
-        FTextColor->SetTextColor(FFont.Color());
-        if (HasFocus() && FCaret)
-          FCaret->SetHeight(FCanvas->TextHeight("Caret"));
-        FormatLines();
-        UpdateScrollRanges();
-        LineCharToRowCol(line, pos, FCaretRow, FCaretCol);
-        KeepInLayout();
-        ScrollCaretIntoView();
-        UpdateCaretY();
-        UpdateCaretX();
-      },
-      [&] {
-        Include(msFullRepaint);
-        EndUpdate();
-      });
+  FullRepaintUpdate([&] {
+    int line = 0;
+    int pos = 1;
+    RowColToLineChar(FCaretRow, FCaretCol, line, pos);
+    FCanvas->Font().Assign(FFont);
+    FTextColor->SetTextColor(FFont.Color());
+    if (HasFocus() && FCaret)
+      FCaret->SetHeight(FCanvas->TextHeight("Caret"));
+    FormatLines();
+    UpdateScrollRanges();
+    LineCharToRowCol(line, pos, FCaretRow, FCaretCol);
+    KeepInLayout();
+    ScrollCaretIntoView();
+    UpdateCaretY();
+    UpdateCaretX();
+  });
 }
 
 // ---- Focus, enabled state, posted events ---------------------------------------------------

@@ -22,6 +22,7 @@
 //   ColorMemPaint.cpp        Paint, the paint band and the drawn rows
 #include "Canvas.h"
 #include "Caret.h"
+#include "Finally.h"
 #include "Format.h"
 #include "LineRope.h"
 #include "SymColor.h"
@@ -386,6 +387,8 @@ protected:
   template <class TBody> void Movement(TBody Body);
   void ReplaceSelection();
   template <class TBody> void Insertion(TBody Body);
+  // Body in one update whose end repaints every visible row.
+  template <class TBody> void FullRepaintUpdate(TBody Body);
   // The key messages: key down, system key down (Alt without Ctrl) and character.
   void WMKeyDown(int Key);
   void WMSysKeyDown(int Key);
@@ -574,3 +577,11 @@ private:
     TRect Client;
   } FPaintedView;
 };
+
+template <class TBody> void TColorMemo::FullRepaintUpdate(TBody Body) {
+  BeginUpdate();
+  TryFinally(Body, [&] {
+    Include(msFullRepaint);
+    EndUpdate();
+  });
+}

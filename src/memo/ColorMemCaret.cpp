@@ -126,12 +126,7 @@ void TColorMemo::CaretFromPoint(int X, int Y) {
 
 // Relays the text out and keeps the caret before the same character.
 void TColorMemo::Reformat(bool ResetScroll) {
-  BeginUpdate();
-  TryFinally([&] { RelayoutKeepingCaret(ResetScroll); },
-             [&] {
-               Include(msFullRepaint);
-               EndUpdate();
-             });
+  FullRepaintUpdate([&] { RelayoutKeepingCaret(ResetScroll); });
 }
 
 void TColorMemo::SetWordWrap(bool Value) {

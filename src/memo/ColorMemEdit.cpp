@@ -212,25 +212,19 @@ void TColorMemo::SetMaxLength(int Value) {
   if (Value == 0 || Value >= static_cast<int>(text.size()))
     return;
   // In an update bracket like every edit, so that OnChange fires also where nothing can paint.
-  BeginUpdate();
-  TryFinally(
-      [&] {
-        ClearUndo();
-        Include(msInternalChange);
-        TryFinally([&] { RestoreLines(text.substr(0, static_cast<size_t>(Value))); },
-                   [&] { Exclude(msInternalChange); });
-        FormatLines();
-        // The scroll ranges must follow the shorter text, or the bars offer rows that are gone.
-        UpdateScrollRanges();
-        KeepInLayout();
-        FCaretRow = std::max(RowCount() - 1, 0);
-        FCaretCol = static_cast<int>(GetRowText(FCaretRow).size()) + 1;
-        ScrollCaretIntoView();
-        UpdateCaretY();
-        UpdateCaretX();
-      },
-      [&] {
-        Include(msFullRepaint);
-        EndUpdate();
-      });
+  FullRepaintUpdate([&] {
+    ClearUndo();
+    Include(msInternalChange);
+    TryFinally([&] { RestoreLines(text.substr(0, static_cast<size_t>(Value))); },
+               [&] { Exclude(msInternalChange); });
+    FormatLines();
+    // The scroll ranges must follow the shorter text, or the bars offer rows that are gone.
+    UpdateScrollRanges();
+    KeepInLayout();
+    FCaretRow = std::max(RowCount() - 1, 0);
+    FCaretCol = static_cast<int>(GetRowText(FCaretRow).size()) + 1;
+    ScrollCaretIntoView();
+    UpdateCaretY();
+    UpdateCaretX();
+  });
 }
