@@ -472,7 +472,8 @@ protected:
       }
       break;
     default:
-      memo.InsertChar(static_cast<char>(random->Between(0, 31)));
+      // A control character as a key without a virtual-key code delivers it.
+      Type(QString(QChar(random->Between(0, 31))));
       step.Name = "control character";
       if (predict)
         step.Expected = m.Lines;
