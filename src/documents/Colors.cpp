@@ -1,5 +1,7 @@
 #include "Colors.h"
 
+#include "Radiogram.h"
+
 #include <algorithm>
 #include <cstdint>
 
@@ -47,10 +49,6 @@ TColor ContrastShade(TColor v) {
 
 namespace {
 
-char UpperLatin(char Ch) {
-  return Ch >= 'a' && Ch <= 'z' ? static_cast<char>(Ch - 'a' + 'A') : Ch;
-}
-
 bool IsLatinLetter(char Ch) {
   return (Ch >= 'A' && Ch <= 'Z') || (Ch >= 'a' && Ch <= 'z');
 }
@@ -59,31 +57,19 @@ bool InCommandWord(const std::string& Line, int Col) {
   static const std::string Speed = "SPEED";
   static const std::string FullControl = "FULLCONTROL";
   for (const std::string* word : {&Speed, &FullControl})
-    if (Col >= 3 && Col <= 2 + static_cast<int>(word->size()) && CommandWordAtStart(Line, *word))
+    if (Col >= CommandWordColumn && Col < CommandWordColumn + static_cast<int>(word->size()) &&
+        CommandWordAtStart(Line, *word))
       return true;
   return false;
 }
 
 } // namespace
 
-bool CommandWordAtStart(const std::string& Line, const std::string& Word) {
-  if (Line.size() < 2 + Word.size())
-    return false;
-  for (size_t i = 0; i < Word.size(); ++i)
-    if (UpperLatin(Line[2 + i]) != Word[i])
-      return false;
-  return true;
-}
-
-bool IsCommandLine(const std::string& Line) {
-  return Line.size() >= 2 && Line[0] == '/' && Line[1] == '/';
-}
-
 void RadiogramSymbolColor(const TRadiogramColors& Colors, const std::string& Line, char Ch, int Row,
                           int Col, bool Selected, TColor& TextColor, TColor& BkColor) {
   BkColor = Colors.ColorOfWorkSpace;
   TextColor = Colors.ColorOfSimpleText;
-  if (Row == 0)
+  if (IsHeaderLine(Row))
     TextColor = Colors.ColorOfCaptionText;
   else if (IsCommandLine(Line))
     TextColor = InCommandWord(Line, Col) ? Colors.ColorOfCommandWord : Colors.ColorOfCommandLine;

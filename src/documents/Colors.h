@@ -24,12 +24,6 @@ TColor ShiftColor(TColor v, int d);
 // dark one lightened by 120 (the Latin letters' and the command words' colours).
 TColor ContrastShade(TColor v);
 
-// A line that begins with "//".
-bool IsCommandLine(const std::string& Line);
-// Whether the command word Word (in capitals) stands in Line from column 3 on, letters compared
-// without regard to case.
-bool CommandWordAtStart(const std::string& Line, const std::string& Word);
-
 // The colours a radiogram's characters are painted with; the built-in ones to begin with.
 struct TRadiogramColors {
   TColor ColorOfWorkSpace = clWhite;

@@ -167,9 +167,8 @@ void TColorMemo::UpdateChanges() {
 }
 
 bool TColorMemo::IsModified() const {
-  return Has(msFullRepaint) || TextChanged() || FSelStartRow != FModifyState.SelStartRow ||
-         FSelStartCol != FModifyState.SelStartCol || FSelEndRow != FModifyState.SelEndRow ||
-         FSelEndCol != FModifyState.SelEndCol || FScroll != FModifyState.Scroll;
+  return Has(msFullRepaint) || TextChanged() || !Place().SameSelection(FModifyState) ||
+         FScroll != FModifyState.Scroll;
 }
 
 void TColorMemo::UnchangedLines(uint64_t Since, int OldCount, int& Head, int& Tail) const {
@@ -201,11 +200,33 @@ void TColorMemo::SaveModifyState() {
     FModifyState.Text = CurrentLines();
     FModifyState.TextChangeCount = FLines->ChangeCount();
   }
-  FModifyState.Scroll = FScroll;
-  FModifyState.SelStartRow = FSelStartRow;
-  FModifyState.SelStartCol = FSelStartCol;
-  FModifyState.SelEndRow = FSelEndRow;
-  FModifyState.SelEndCol = FSelEndCol;
+  static_cast<TMemoPlace&>(FModifyState) = Place();
+}
+
+TMemoPlace TColorMemo::Place() const {
+  TMemoPlace place;
+  place.CaretRow = FCaretRow;
+  place.CaretCol = FCaretCol;
+  place.CaretX = FCaretX;
+  place.CaretY = FCaretY;
+  place.SelStartRow = FSelStartRow;
+  place.SelStartCol = FSelStartCol;
+  place.SelEndRow = FSelEndRow;
+  place.SelEndCol = FSelEndCol;
+  place.Scroll = FScroll;
+  return place;
+}
+
+void TColorMemo::SetPlace(const TMemoPlace& Value) {
+  FCaretRow = Value.CaretRow;
+  FCaretCol = Value.CaretCol;
+  FCaretX = Value.CaretX;
+  FCaretY = Value.CaretY;
+  FSelStartRow = Value.SelStartRow;
+  FSelStartCol = Value.SelStartCol;
+  FSelEndRow = Value.SelEndRow;
+  FSelEndCol = Value.SelEndCol;
+  FScroll = Value.Scroll;
 }
 
 TLineRope TColorMemo::CurrentLines() const {
@@ -342,28 +363,22 @@ void TColorMemo::DisableColorChanged(TObject*) {
 void TColorMemo::WMSetFont() {
   if (FDestroying || !FTextColor)
     return;
-  BeginUpdate();
-  TryFinally(
-      [&] {
-        int line = 0;
-        int pos = 1;
-        RowColToLineChar(FCaretRow, FCaretCol, line, pos);
-        FCanvas->Font().Assign(FFont);
-        FTextColor->SetTextColor(FFont.Color());
-        if (HasFocus() && FCaret)
-          FCaret->SetHeight(FCanvas->TextHeight("Caret"));
-        FormatLines();
-        UpdateScrollRanges();
-        LineCharToRowCol(line, pos, FCaretRow, FCaretCol);
-        KeepInLayout();
-        ScrollCaretIntoView();
-        UpdateCaretY();
-        UpdateCaretX();
-      },
-      [&] {
-        Include(msFullRepaint);
-        EndUpdate();
-      });
+  FullRepaintUpdate([&] {
+    int line = 0;
+    int pos = 1;
+    RowColToLineChar(FCaretRow, FCaretCol, line, pos);
+    FCanvas->Font().Assign(FFont);
+    FTextColor->SetTextColor(FFont.Color());
+    if (HasFocus() && FCaret)
+      FCaret->SetHeight(FCanvas->TextHeight("Caret"));
+    FormatLines();
+    UpdateScrollRanges();
+    LineCharToRowCol(line, pos, FCaretRow, FCaretCol);
+    KeepInLayout();
+    ScrollCaretIntoView();
+    UpdateCaretY();
+    UpdateCaretX();
+  });
 }
 
 // ---- Focus, enabled state, posted events ---------------------------------------------------

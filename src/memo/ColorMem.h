@@ -1,8 +1,28 @@
 #pragma once
 // The colour memo: a multi-line 8-bit text editor drawn character by character, which asks its
 // owner for the colours of every character it paints.
+//
+// Where its members are written:
+//   ColorMem.cpp             creation, properties, the update bracket and the painted state,
+//                            the line-list, font and colour hooks, focus, the caret's place
+//   ColorMemLayout.cpp       FormatLines and its row comparison, MeasureLines, line widths and
+//                            the widest line, PaintWidth, HorzOffset, TopRow, the scroll ranges
+//   ColorMemCaret.cpp        position mapping, UpdateCaretX/Y, RowEndCol, CaretFromPoint,
+//                            Reformat, KeepInLayout, WordWrap
+//   ColorMemScroll.cpp       the scroll messages and bars, VScrollTo/HScrollTo, bringing the
+//                            caret into view, ScrollBars, the window's move and resize, the wheel
+//   ColorMemSelection.cpp    the selection model, its text, length and deletion
+//   ColorMemEdit.cpp         typing, InsertText, line breaks, deleting, MaxLength
+//   ColorMemClipboard.cpp    select-all, copy, cut and paste
+//   ColorMemUndo.cpp         the undo snapshot and Undo
+//   ColorMemMove.cpp         the ten caret movements
+//   ColorMemKeys.cpp         the key events and the key tables
+//   ColorMemMouse.cpp        the mouse events and the word selection
+//   ColorMemContextMenu.cpp  the built-in context menu
+//   ColorMemPaint.cpp        Paint, the paint band and the drawn rows
 #include "Canvas.h"
 #include "Caret.h"
+#include "Finally.h"
 #include "Format.h"
 #include "LineRope.h"
 #include "SymColor.h"
@@ -76,15 +96,28 @@ struct TMemoScroll {
   friend bool operator!=(const TMemoScroll& a, const TMemoScroll& b) { return !(a == b); }
 };
 
-// The memo as it was last painted. The layout is shared with the memo while the memo's own is
-// that very layout, since a layout is never changed once built.
-struct TModifyState {
-  std::shared_ptr<const TFormatter> Formatter;
+// Where the caret stands, what is selected and how far the view is scrolled: what an undo
+// snapshot keeps and puts back, and what the last paint showed. Copied whole.
+struct TMemoPlace {
+  int CaretRow = 0;
+  int CaretCol = 1;
+  int CaretX = 2;
+  int CaretY = 2;
   int SelStartRow = -1;
   int SelStartCol = -1;
   int SelEndRow = -1;
   int SelEndCol = -1;
   TMemoScroll Scroll;
+  bool SameSelection(const TMemoPlace& Other) const {
+    return SelStartRow == Other.SelStartRow && SelStartCol == Other.SelStartCol &&
+           SelEndRow == Other.SelEndRow && SelEndCol == Other.SelEndCol;
+  }
+};
+
+// The memo as it was last painted; its caret plays no part. The layout is shared with the memo
+// while the memo's own is that very layout, since a layout is never changed once built.
+struct TModifyState : TMemoPlace {
+  std::shared_ptr<const TFormatter> Formatter;
   // The text line by line, and the change count of the lines when it was taken: a paint that
   // follows no change of the lines compares nothing.
   TLineRope Text;
@@ -92,37 +125,19 @@ struct TModifyState {
 };
 
 // The undo snapshot as the owner may read it.
-struct TUndoRecord {
+struct TUndoRecord : TMemoPlace {
   bool Valid = false;
   int Kind = 0;
   std::string Text;
-  int CaretRow = 0;
-  int CaretCol = 1;
-  int CaretX = 2;
-  int CaretY = 2;
-  int SelStartRow = -1;
-  int SelStartCol = -1;
-  int SelEndRow = -1;
-  int SelEndCol = -1;
-  TMemoScroll Scroll;
 };
 
 // The undo snapshot: its text is held as lines that it shares with the other copies of the text,
 // with the change count of the lines when they were these.
-struct TUndoSnapshot {
+struct TUndoSnapshot : TMemoPlace {
   bool Valid = false;
   int Kind = 0;
   TLineRope Lines;
   uint64_t ChangeCount = 0;
-  int CaretRow = 0;
-  int CaretCol = 1;
-  int CaretX = 2;
-  int CaretY = 2;
-  int SelStartRow = -1;
-  int SelStartCol = -1;
-  int SelEndRow = -1;
-  int SelEndCol = -1;
-  TMemoScroll Scroll;
 };
 
 // Puts Middle in place of the elements of V between its first Head and last Tail elements,
@@ -222,6 +237,31 @@ public:
   void PasteFromClipboard();
   TPoint GetCaretPos() const { return TPoint{FCaretCol, FCaretRow}; }
   int HorzOffset();
+
+  // What the other windows call besides: the document window repaints after its colours
+  // change; the frame maps the selection to the text for keying; the benchmarks and the
+  // development tools place the caret and scroll as a user would.
+  void RepaintNow();
+  void RowColToLineChar(int Row, int Col, int& Line, int& Pos) const;
+  void LineCharToRowCol(int Line, int Pos, int& Row, int& Col) const;
+  void GetOrderedSel(int& FirstRow, int& LastRow, int& FirstCol, int& LastCol) const;
+  void BeginUpdate();
+  void EndUpdate();
+  void TextHome();
+  void LineHome();
+  void CaretRight();
+  void CaretDown();
+  void CaretFromPoint(int X, int Y);
+  void ExtendSelection(int OldRow, int OldCol);
+  void VScrollTo(int Pos);
+  // The shift state of the last key or button press, recorded by the input handlers.
+  void SetShiftState(TShiftState Value) { FShiftState = Value; }
+  const TMemoScroll& Scroll() const { return FScroll; }
+  int CaretRow() const { return FCaretRow; }
+  int CaretCol() const { return FCaretCol; }
+  int PageRows() const { return FPageRows; }
+
+protected:
   // Runs after the memo has been read from a stored form.
   void Loaded();
 
@@ -234,14 +274,10 @@ public:
   void DoPaste();
 
   // Caret movements.
-  void TextHome();
   void TextEnd();
-  void LineHome();
   void LineEnd();
   void CaretLeft();
-  void CaretRight();
   void CaretUp();
-  void CaretDown();
   void PageUp();
   void PageDown();
   // Scrolls to VertPos keeping the caret's place in the window, extending a selection.
@@ -253,26 +289,64 @@ public:
   std::unique_ptr<QMenu> BuildContextMenu();
 
   // Scrolling.
-  void VScrollTo(int Pos);
   void HScrollTo(int Pos);
   void ScrollCaretIntoView();
   void ScrollToLeft();
   void ScrollToRowEnd();
+  // The scroll messages, with full 32-bit positions.
+  void WMVScroll(int Code, int Pos);
+  void WMHScroll(int Code, int Pos);
+  void WMWindowPosChanged();
+  void WMSetFont();
 
-  // Read access to the internal state, for the owner's drawing and for tests.
+  // The update bracket and the painted state.
+  void UpdateChanges();
+  bool IsModified() const;
+
+  // Caret and position mapping.
+  std::string GetRowText(int Row) const;
+  void UpdateCaretX();
+  void UpdateCaretY();
+  bool IsRowVisible(int Row) const;
+  bool IsCaretRowVisible() const;
+  bool IsCaretXVisible() const;
+  int LineHeight() const;
+  int RowEndCol(int Row, int& X);
+  void Reformat(bool ResetScroll);
+
+  // Layout and view metrics.
+  int TopRow() const;
+  void FormatLines();
+  void MeasureLines();
+  int PaintWidth() const;
+  void UpdateScrollRanges();
+  void ApplyScrollPos();
+  void ResetScrollPos();
+
+  // Selection.
+  bool HasSelection() const;
+  void ResetSelection();
+  bool IsSelecting() const;
+  void CheckSelecting();
+  bool IsSelected(int Row, int Col) const;
+  bool IsAllSelected() const;
+
+  // Undo.
+  void SaveUndo(int Kind);
+  void SetUndoKind(int Kind) { FUndo.Kind = Kind; }
+  void ClearUndo();
+  TUndoRecord UndoRecord() const;
+
+  // Read access to the inner state.
   TMemoState State() const { return FState; }
   const TFormatter* Formatter() const { return FFormatter.get(); }
-  const TMemoScroll& Scroll() const { return FScroll; }
-  TUndoRecord UndoRecord() const;
-  int CaretRow() const { return FCaretRow; }
-  int CaretCol() const { return FCaretCol; }
   TPoint CaretPixel() const { return TPoint{FCaretX, FCaretY}; }
   const TCaret* Caret() const { return FCaret.get(); }
+  TShiftState ShiftState() const { return FShiftState; }
   int SelStartRow() const { return FSelStartRow; }
   int SelStartCol() const { return FSelStartCol; }
   int SelEndRow() const { return FSelEndRow; }
   int SelEndCol() const { return FSelEndCol; }
-  int PageRows() const { return FPageRows; }
   int VisibleRows() const { return FVisibleRows; }
   int TextWidth() const { return FTextWidth; }
   double HorzStep() const { return FHorzStep; }
@@ -289,58 +363,10 @@ public:
   bool PaintToBottom() const { return FPaintToBottom; }
   // What the window shows, the caret left out.
   const QImage& ShownImage() const { return FBackBuffer; }
-
-  // Repaints the whole client area at once.
-  void RepaintNow();
   // Off: every relayout, comparison and undo works on the whole text, the way the memo is
   // specified; on (the default): only on what changed, with the same results.
   void SetFastPaths(bool Value) { FFastPaths = Value; }
 
-  // Shared with the editing, keyboard, mouse and caret-movement code.
-  void BeginUpdate();
-  void EndUpdate();
-  void UpdateChanges();
-  bool IsModified() const;
-  std::string GetRowText(int Row) const;
-  void RowColToLineChar(int Row, int Col, int& Line, int& Pos) const;
-  void LineCharToRowCol(int Line, int Pos, int& Row, int& Col) const;
-  void UpdateCaretX();
-  void UpdateCaretY();
-  bool IsRowVisible(int Row) const;
-  bool IsCaretRowVisible() const;
-  bool IsCaretXVisible() const;
-  int LineHeight() const;
-  int RowEndCol(int Row, int& X);
-  void CaretFromPoint(int X, int Y);
-  void Reformat(bool ResetScroll);
-  int TopRow() const;
-  void FormatLines();
-  void MeasureLines();
-  int PaintWidth() const;
-  void UpdateScrollRanges();
-  void ApplyScrollPos();
-  void ResetScrollPos();
-  bool HasSelection() const;
-  void ResetSelection();
-  void GetOrderedSel(int& FirstRow, int& LastRow, int& FirstCol, int& LastCol) const;
-  bool IsSelecting() const;
-  void CheckSelecting();
-  void ExtendSelection(int OldRow, int OldCol);
-  bool IsSelected(int Row, int Col) const;
-  bool IsAllSelected() const;
-  void SaveUndo(int Kind);
-  void SetUndoKind(int Kind) { FUndo.Kind = Kind; }
-  void ClearUndo();
-  // The shift state of the last key or button press, recorded by the input handlers.
-  TShiftState ShiftState() const { return FShiftState; }
-  void SetShiftState(TShiftState Value) { FShiftState = Value; }
-  // The scroll messages, with full 32-bit positions.
-  void WMVScroll(int Code, int Pos);
-  void WMHScroll(int Code, int Pos);
-  void WMWindowPosChanged();
-  void WMSetFont();
-
-protected:
   virtual void Change();
   // The context menu's items.
   virtual void UndoClick();
@@ -359,6 +385,10 @@ protected:
   void FormatIfPending();
   // The common frame of the caret movements: selection handling around Body, in one update.
   template <class TBody> void Movement(TBody Body);
+  void ReplaceSelection();
+  template <class TBody> void Insertion(TBody Body);
+  // Body in one update whose end repaints every visible row.
+  template <class TBody> void FullRepaintUpdate(TBody Body);
   // The key messages: key down, system key down (Alt without Ctrl) and character.
   void WMKeyDown(int Key);
   void WMSysKeyDown(int Key);
@@ -389,6 +419,9 @@ protected:
 
   void SaveModifyState();
   bool TextChanged() const;
+  // The caret, selection and scroll fields as one place, and back.
+  TMemoPlace Place() const;
+  void SetPlace(const TMemoPlace& Value);
   void LinesChanged(TObject* Sender);
   void ResetState();
   void InvalidateLayout();
@@ -477,6 +510,12 @@ private:
   // Widths of the logical lines, brought up to date for the lines changed since last time.
   const std::vector<int>& LineWidths();
   void FollowWidestLine(bool Incremental, int Head, int Tail, int OldCount);
+  void FollowWidestLineInChanges(int Head, int Tail, int OldCount);
+  // The changed and moved rows against an older layout, row by row.
+  void CompareEveryRow(const TFormatter& Old, int& First, int& Last, int& FirstMoved,
+                       int& LastMoved) const;
+  bool NewUndoLinesShared(TLineRope& Lines) const;
+  bool NewUndoLinesCopied(TLineRope& Lines) const;
   void CountWidth(int Width, int Change);
   // The lines as they are now, sharing what they can with the painted text.
   TLineRope CurrentLines() const;
@@ -488,7 +527,9 @@ private:
   void SetBarRange(Qt::Orientation Orientation, int Min, int Max);
   void SetBarPos(Qt::Orientation Orientation, int Pos);
   void FollowClientSize();
-  void RelayoutKeepingCaret();
+  // Relays the text out keeping the caret before its character, the view put back to the start
+  // if ResetScroll.
+  void RelayoutKeepingCaret(bool ResetScroll);
   void ApplyVertical();
   void ApplyHorizontal();
   void DrawRows(const TRect& Clip);
@@ -536,3 +577,11 @@ private:
     TRect Client;
   } FPaintedView;
 };
+
+template <class TBody> void TColorMemo::FullRepaintUpdate(TBody Body) {
+  BeginUpdate();
+  TryFinally(Body, [&] {
+    Include(msFullRepaint);
+    EndUpdate();
+  });
+}

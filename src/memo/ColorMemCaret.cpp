@@ -125,25 +125,8 @@ void TColorMemo::CaretFromPoint(int X, int Y) {
 }
 
 // Relays the text out and keeps the caret before the same character.
-void TColorMemo::Reformat(bool) {
-  BeginUpdate();
-  TryFinally(
-      [&] {
-        int line = 0;
-        int pos = 1;
-        RowColToLineChar(FCaretRow, FCaretCol, line, pos);
-        FormatLines();
-        UpdateScrollRanges();
-        LineCharToRowCol(line, pos, FCaretRow, FCaretCol);
-        KeepInLayout();
-        ResetScrollPos();
-        UpdateCaretY();
-        UpdateCaretX();
-      },
-      [&] {
-        Include(msFullRepaint);
-        EndUpdate();
-      });
+void TColorMemo::Reformat(bool ResetScroll) {
+  FullRepaintUpdate([&] { RelayoutKeepingCaret(ResetScroll); });
 }
 
 void TColorMemo::SetWordWrap(bool Value) {

@@ -87,13 +87,9 @@ void TColorMemo::DoPaste() {
   Include(msInternalChange);
   TryFinally(
       [&] {
-        if (HasSelection()) {
-          ClearSelection();
-          SetUndoKind(ukInsert);
-          // Deleting the selection ended its own internal change.
-          Include(msInternalChange);
-        }
-        SaveUndo(ukInsert);
+        ReplaceSelection();
+        // Deleting a selection ends its own internal change.
+        Include(msInternalChange);
         const std::vector<std::string> parts = SplitAtCR(PasteText(Clipboard().GetAsText()));
 
         // The start of the pasted text as a place in its line, since a wrapped row may break

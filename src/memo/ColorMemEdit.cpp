@@ -22,6 +22,30 @@ void TColorMemo::FormatIfPending() {
     FormatLines();
 }
 
+// Typing, a line break and a paste replace the selection, undone in one step with what they put
+// in its place.
+void TColorMemo::ReplaceSelection() {
+  if (HasSelection()) {
+    ClearSelection();
+    SetUndoKind(ukInsert);
+  }
+  SaveUndo(ukInsert);
+}
+
+// The frame of typing and of a line break: a text to insert into and the selection replaced,
+// in one update.
+template <class TBody> void TColorMemo::Insertion(TBody Body) {
+  FormatIfPending();
+  EnsureLine();
+  BeginUpdate();
+  TryFinally(
+      [&] {
+        ReplaceSelection();
+        Body();
+      },
+      [&] { EndUpdate(); });
+}
+
 void TColorMemo::InsertChar(char Ch) {
   if (FReadOnly)
     return;
@@ -36,33 +60,23 @@ void TColorMemo::InsertChar(char Ch) {
   FShiftState = 0;
   if (FMaxLength > 0 && TextLength(*FLines) >= static_cast<size_t>(FMaxLength) + 2)
     return;
-  FormatIfPending();
-  EnsureLine();
-  BeginUpdate();
-  TryFinally(
-      [&] {
-        if (HasSelection()) {
-          ClearSelection();
-          SetUndoKind(ukInsert);
-        }
-        SaveUndo(ukInsert);
-        int line = 0;
-        int pos = 1;
-        RowColToLineChar(FCaretRow, FCaretCol, line, pos);
-        std::string s = FLines->Get(line);
-        pos = std::min(pos, static_cast<int>(s.size()) + 1);
-        s.insert(static_cast<size_t>(pos - 1), 1, Ch);
-        PutLine(line, s);
-        FormatLines();
-        UpdateScrollRanges();
-        LineCharToRowCol(line, pos, FCaretRow, FCaretCol);
-        if (!IsCaretRowVisible())
-          VScrollTo(FScroll.VertPos + 1);
-        UpdateCaretY();
-        UpdateCaretX();
-        CaretRight();
-      },
-      [&] { EndUpdate(); });
+  Insertion([&] {
+    int line = 0;
+    int pos = 1;
+    RowColToLineChar(FCaretRow, FCaretCol, line, pos);
+    std::string s = FLines->Get(line);
+    pos = std::min(pos, static_cast<int>(s.size()) + 1);
+    s.insert(static_cast<size_t>(pos - 1), 1, Ch);
+    PutLine(line, s);
+    FormatLines();
+    UpdateScrollRanges();
+    LineCharToRowCol(line, pos, FCaretRow, FCaretCol);
+    if (!IsCaretRowVisible())
+      VScrollTo(FScroll.VertPos + 1);
+    UpdateCaretY();
+    UpdateCaretX();
+    CaretRight();
+  });
 }
 
 // Line breaks in S are not inserted and the length limit applies to every character.
@@ -80,39 +94,29 @@ void TColorMemo::InsertText(const std::string& S) {
 void TColorMemo::NewLine() {
   if (FReadOnly)
     return;
-  FormatIfPending();
-  EnsureLine();
-  BeginUpdate();
-  TryFinally(
-      [&] {
-        if (HasSelection()) {
-          ClearSelection();
-          SetUndoKind(ukInsert);
-        }
-        SaveUndo(ukInsert);
-        Include(msInternalChange);
-        TryFinally(
-            [&] {
-              int line = 0;
-              int pos = 1;
-              RowColToLineChar(FCaretRow, FCaretCol, line, pos);
-              const std::string s = FLines->Get(line);
-              const size_t cut = std::min(static_cast<size_t>(pos - 1), s.size());
-              FLines->Insert(line + 1, s.substr(cut));
-              FLines->Put(line, s.substr(0, cut));
-              ++line;
-              FormatLines();
-              LineCharToRowCol(line, 1, FCaretRow, FCaretCol);
-              UpdateScrollRanges();
-              UpdateCaretY();
-              UpdateCaretX();
-              if (!IsCaretRowVisible())
-                VScrollTo(FScroll.VertPos + 1);
-              ScrollToLeft();
-            },
-            [&] { Exclude(msInternalChange); });
-      },
-      [&] { EndUpdate(); });
+  Insertion([&] {
+    Include(msInternalChange);
+    TryFinally(
+        [&] {
+          int line = 0;
+          int pos = 1;
+          RowColToLineChar(FCaretRow, FCaretCol, line, pos);
+          const std::string s = FLines->Get(line);
+          const size_t cut = std::min(static_cast<size_t>(pos - 1), s.size());
+          FLines->Insert(line + 1, s.substr(cut));
+          FLines->Put(line, s.substr(0, cut));
+          ++line;
+          FormatLines();
+          LineCharToRowCol(line, 1, FCaretRow, FCaretCol);
+          UpdateScrollRanges();
+          UpdateCaretY();
+          UpdateCaretX();
+          if (!IsCaretRowVisible())
+            VScrollTo(FScroll.VertPos + 1);
+          ScrollToLeft();
+        },
+        [&] { Exclude(msInternalChange); });
+  });
 }
 
 void TColorMemo::DeleteChar(int Direction) {
@@ -208,25 +212,19 @@ void TColorMemo::SetMaxLength(int Value) {
   if (Value == 0 || Value >= static_cast<int>(text.size()))
     return;
   // In an update bracket like every edit, so that OnChange fires also where nothing can paint.
-  BeginUpdate();
-  TryFinally(
-      [&] {
-        ClearUndo();
-        Include(msInternalChange);
-        TryFinally([&] { RestoreLines(text.substr(0, static_cast<size_t>(Value))); },
-                   [&] { Exclude(msInternalChange); });
-        FormatLines();
-        // The scroll ranges must follow the shorter text, or the bars offer rows that are gone.
-        UpdateScrollRanges();
-        KeepInLayout();
-        FCaretRow = std::max(RowCount() - 1, 0);
-        FCaretCol = static_cast<int>(GetRowText(FCaretRow).size()) + 1;
-        ScrollCaretIntoView();
-        UpdateCaretY();
-        UpdateCaretX();
-      },
-      [&] {
-        Include(msFullRepaint);
-        EndUpdate();
-      });
+  FullRepaintUpdate([&] {
+    ClearUndo();
+    Include(msInternalChange);
+    TryFinally([&] { RestoreLines(text.substr(0, static_cast<size_t>(Value))); },
+               [&] { Exclude(msInternalChange); });
+    FormatLines();
+    // The scroll ranges must follow the shorter text, or the bars offer rows that are gone.
+    UpdateScrollRanges();
+    KeepInLayout();
+    FCaretRow = std::max(RowCount() - 1, 0);
+    FCaretCol = static_cast<int>(GetRowText(FCaretRow).size()) + 1;
+    ScrollCaretIntoView();
+    UpdateCaretY();
+    UpdateCaretX();
+  });
 }

@@ -43,27 +43,11 @@ void TColorMemo::FormatLines() {
   int lastMoved = -1;
   if (FFastPaths)
     FFormatter->CompareWith(*old, first, last, firstMoved, lastMoved);
-  for (int r = 0; !FFastPaths && r < FFormatter->Count(); ++r) {
-    const bool sameText = r < old->Count() && FFormatter->SameText(r, *old, r);
-    if (sameText) {
-      if (last == -1)
-        first = r + 1;
-    } else {
-      last = r;
-    }
-    if (sameText && FFormatter->SamePlace(r, *old, r)) {
-      if (lastMoved == -1)
-        firstMoved = r + 1;
-    } else {
-      lastMoved = r;
-    }
-  }
+  else
+    CompareEveryRow(*old, first, last, firstMoved, lastMoved);
   FFirstChangedRow = first;
   FLastChangedRow = last;
   FChangedRowsKnown = last >= 0;
-  // Rows the layout no longer has leave their place on screen empty.
-  if (!FFastPaths && old->Count() > FFormatter->Count())
-    lastMoved = old->Count() - 1;
   FFirstMovedRow = firstMoved;
   FLastMovedRow = lastMoved;
   FMovedRowsKnown = lastMoved >= 0;
@@ -71,6 +55,29 @@ void TColorMemo::FormatLines() {
 
   MeasureLines();
   Exclude(msFormatPending);
+}
+
+// Every row against the row of the same index in the older layout.
+void TColorMemo::CompareEveryRow(const TFormatter& Old, int& First, int& Last, int& FirstMoved,
+                                 int& LastMoved) const {
+  for (int r = 0; r < FFormatter->Count(); ++r) {
+    const bool sameText = r < Old.Count() && FFormatter->SameText(r, Old, r);
+    if (sameText) {
+      if (Last == -1)
+        First = r + 1;
+    } else {
+      Last = r;
+    }
+    if (sameText && FFormatter->SamePlace(r, Old, r)) {
+      if (LastMoved == -1)
+        FirstMoved = r + 1;
+    } else {
+      LastMoved = r;
+    }
+  }
+  // Rows the layout no longer has leave their place on screen empty.
+  if (Old.Count() > FFormatter->Count())
+    LastMoved = Old.Count() - 1;
 }
 
 void TColorMemo::MeasureLines() {
@@ -174,19 +181,21 @@ void TColorMemo::CountWidth(int Width, int Change) {
     FWidthCounts.erase(found);
 }
 
+void TColorMemo::FollowWidestLine(bool Incremental, int Head, int Tail, int OldCount) {
+  if (FFastPaths && Incremental)
+    FollowWidestLineInChanges(Head, Tail, OldCount);
+  else
+    FWidestLine = WidestOf(FLineWidths, 0, FLineWidths.size(), 4);
+}
+
 // The widest line is found again among the changed lines only, unless it was one of them; then
 // the count of lines by width tells how wide the widest is, and the first that wide is sought.
-void TColorMemo::FollowWidestLine(bool Incremental, int Head, int Tail, int OldCount) {
+void TColorMemo::FollowWidestLineInChanges(int Head, int Tail, int OldCount) {
   const int w = FWidestLine;
-  const bool known = FFastPaths && Incremental && (w < Head || w >= OldCount - Tail);
-  if (!known && FFastPaths && Incremental) {
+  if (w >= Head && w < OldCount - Tail) {
     const int widest = FWidthCounts.empty() ? 0 : FWidthCounts.rbegin()->first;
     const auto first = std::find(FLineWidths.begin(), FLineWidths.end(), widest);
     FWidestLine = widest > 4 ? static_cast<int>(first - FLineWidths.begin()) : -1;
-    return;
-  }
-  if (!known) {
-    FWidestLine = WidestOf(FLineWidths, 0, FLineWidths.size(), 4);
     return;
   }
   const size_t middleEnd = FLineWidths.size() - static_cast<size_t>(Tail);
@@ -278,7 +287,7 @@ void TColorMemo::FollowClientSize() {
         TRect measured;
         for (int round = 0; round < 3 && ClientRect() != measured; ++round) {
           measured = ClientRect();
-          RelayoutKeepingCaret();
+          RelayoutKeepingCaret(false);
         }
       },
       [&] { FFollowingClientSize = false; });

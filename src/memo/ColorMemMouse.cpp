@@ -103,14 +103,14 @@ void TColorMemo::mouseDoubleClickEvent(QMouseEvent* Event) {
   Event->accept();
   if (Event->button() != Qt::LeftButton)
     return;
-  if (FLines->Count() > 0) {
-    FormatIfPending();
+  if (FLines->Count() > 0)
     SelectWord();
-  }
 }
 
-// A selection from the word at or left of the caret through the blanks after it.
+// A selection from the word at or left of the caret through the blanks after it, read from the
+// layout of the text as it is now: the owner's last change may not have been laid out yet.
 void TColorMemo::SelectWord() {
+  FormatIfPending();
   const std::string s = GetRowText(FCaretRow);
   const int length = static_cast<int>(s.size());
   if (length == 0)

@@ -143,8 +143,7 @@ bool TColorMemo::ViewMoved() {
 // along with the text.
 void TColorMemo::WidenToSelection(int First, int Last) {
   const int rows[] = {FSelStartRow, FSelEndRow, FModifyState.SelStartRow, FModifyState.SelEndRow};
-  if (FSelStartRow == FModifyState.SelStartRow && FSelStartCol == FModifyState.SelStartCol &&
-      FSelEndRow == FModifyState.SelEndRow && FSelEndCol == FModifyState.SelEndCol)
+  if (Place().SameSelection(FModifyState))
     return;
   int lo = -1;
   int hi = -1;

@@ -242,10 +242,10 @@ void TColorMemo::SetScrollBars(TScrollStyle Value) {
 // A resize or move of the memo itself; the viewport resizing because a bar came or went is not.
 void TColorMemo::WMWindowPosChanged() {
   if (!FDestroying)
-    RelayoutKeepingCaret();
+    RelayoutKeepingCaret(false);
 }
 
-void TColorMemo::RelayoutKeepingCaret() {
+void TColorMemo::RelayoutKeepingCaret(bool ResetScroll) {
   int line = 0;
   int pos = 1;
   RowColToLineChar(FCaretRow, FCaretCol, line, pos);
@@ -253,6 +253,8 @@ void TColorMemo::RelayoutKeepingCaret() {
   UpdateScrollRanges();
   LineCharToRowCol(line, pos, FCaretRow, FCaretCol);
   KeepInLayout();
+  if (ResetScroll)
+    ResetScrollPos();
   UpdateCaretY();
   UpdateCaretX();
 }

@@ -8,44 +8,36 @@ void TColorMemo::SaveUndo(int Kind) {
   if (Kind != ukUndo && Kind == FUndo.Kind)
     return;
   TLineRope lines;
-  if (FFastPaths) {
-    lines = CurrentLines();
-    if (lines.SameText(FUndo.Lines))
-      return;
-  } else {
-    if (FLines->GetText() == FUndo.Lines.Text())
-      return;
-    lines.Assign(*FLines);
-  }
+  if (!(FFastPaths ? NewUndoLinesShared(lines) : NewUndoLinesCopied(lines)))
+    return;
   FUndo.Lines = std::move(lines);
   FUndo.ChangeCount = FLines->ChangeCount();
-  FUndo.CaretRow = FCaretRow;
-  FUndo.CaretCol = FCaretCol;
-  FUndo.CaretX = FCaretX;
-  FUndo.CaretY = FCaretY;
-  FUndo.SelStartRow = FSelStartRow;
-  FUndo.SelStartCol = FSelStartCol;
-  FUndo.SelEndRow = FSelEndRow;
-  FUndo.SelEndCol = FSelEndCol;
-  FUndo.Scroll = FScroll;
+  static_cast<TMemoPlace&>(FUndo) = Place();
   FUndo.Kind = Kind;
   FUndo.Valid = true;
 }
 
+// The lines for a new snapshot, unless their text is the snapshot's: shared with the painted
+// text and compared line by line where they changed.
+bool TColorMemo::NewUndoLinesShared(TLineRope& Lines) const {
+  Lines = CurrentLines();
+  return !Lines.SameText(FUndo.Lines);
+}
+
+// The same from the whole text, compared and copied.
+bool TColorMemo::NewUndoLinesCopied(TLineRope& Lines) const {
+  if (FLines->GetText() == FUndo.Lines.Text())
+    return false;
+  Lines.Assign(*FLines);
+  return true;
+}
+
 TUndoRecord TColorMemo::UndoRecord() const {
   TUndoRecord record;
+  static_cast<TMemoPlace&>(record) = FUndo;
   record.Valid = FUndo.Valid;
   record.Kind = FUndo.Kind;
   record.Text = FUndo.Lines.Text();
-  record.CaretRow = FUndo.CaretRow;
-  record.CaretCol = FUndo.CaretCol;
-  record.CaretX = FUndo.CaretX;
-  record.CaretY = FUndo.CaretY;
-  record.SelStartRow = FUndo.SelStartRow;
-  record.SelStartCol = FUndo.SelStartCol;
-  record.SelEndRow = FUndo.SelEndRow;
-  record.SelEndCol = FUndo.SelEndCol;
-  record.Scroll = FUndo.Scroll;
   return record;
 }
 
@@ -70,15 +62,7 @@ void TColorMemo::Undo() {
         else
           RestoreLines(saved.Lines.Text());
         Exclude(msInternalChange);
-        FCaretRow = saved.CaretRow;
-        FCaretCol = saved.CaretCol;
-        FCaretX = saved.CaretX;
-        FCaretY = saved.CaretY;
-        FSelStartRow = saved.SelStartRow;
-        FSelStartCol = saved.SelStartCol;
-        FSelEndRow = saved.SelEndRow;
-        FSelEndCol = saved.SelEndCol;
-        FScroll = saved.Scroll;
+        SetPlace(saved);
         FormatLines();
         KeepInLayout();
         UpdateScrollRanges();

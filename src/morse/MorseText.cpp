@@ -1,7 +1,7 @@
 #include "MorseText.h"
 
-#include "Colors.h"
 #include "MorseCode.h"
+#include "Radiogram.h"
 
 #include <algorithm>
 
@@ -17,7 +17,7 @@ TSpeedCommand SpeedCommand(const std::string& Line, int& Speed) {
   static const std::string Word = "SPEED";
   if (!IsCommandLine(Line) || !CommandWordAtStart(Line, Word))
     return TSpeedCommand::None;
-  size_t begin = 2 + Word.size();
+  size_t begin = CommandWordColumn - 1 + Word.size();
   size_t end = Line.size();
   while (begin < end && IsBlank(Line[begin]))
     ++begin;
@@ -38,7 +38,7 @@ TSpeedCommand SpeedCommand(const std::string& Line, int& Speed) {
 }
 
 bool IsKeyedLine(int Line, const std::string& Text) {
-  return Line > 0 && !IsCommandLine(Text);
+  return !IsHeaderLine(Line) && !IsCommandLine(Text);
 }
 
 TMorseTextWalker::TMorseTextWalker(std::shared_ptr<const TRadiogramLines> Lines,

@@ -132,6 +132,23 @@ std::vector<std::tuple<int, int, int, std::string>> Rows(const TFormatter& F) {
   return rows;
 }
 
+// Lays out only the lines changed since the change count Since (of OldCount lines) from Prev into
+// Next, and the whole text into Whole: both must give the same rows.
+void FormatChangedAsWhole(TStrings& Lines, TCanvas& Canvas, const TFormatter& Prev, uint64_t Since,
+                          int OldCount, TFormatMode Mode, std::unique_ptr<TFormatter>& Next,
+                          TFormatter& Whole) {
+  int head = 0;
+  int tail = 0;
+  ASSERT_TRUE(Lines.UnchangedSince(Since, head, tail));
+  const int common = std::min(OldCount, Lines.Count());
+  head = std::min(head, common);
+  tail = std::min(tail, common - head);
+  Next = std::make_unique<TFormatter>(&Lines, &Canvas, Rect(0, 0, 84, 100), 2, 2);
+  Next->FormatChanged(Prev, head, tail, Mode);
+  Whole.Format(Mode);
+  ASSERT_EQ(Rows(*Next), Rows(Whole));
+}
+
 // Random edits of a few lines, each followed by the relayout of only the changed lines, which
 // must give the rows that formatting everything gives.
 TEST(Formatter, FormattingTheChangedLinesGivesTheWholeLayout) {
@@ -163,17 +180,11 @@ TEST(Formatter, FormattingTheChangedLinesGivesTheWholeLayout) {
             lines.Delete(i);
         }
       }
-      int head = 0;
-      int tail = 0;
-      ASSERT_TRUE(lines.UnchangedSince(since, head, tail));
-      const int common = std::min(oldCount, lines.Count());
-      head = std::min(head, common);
-      tail = std::min(tail, common - head);
-      auto next = std::make_unique<TFormatter>(&lines, &canvas, Rect(0, 0, 84, 100), 2, 2);
-      next->FormatChanged(*prev, head, tail, mode);
+      std::unique_ptr<TFormatter> next;
       TFormatter whole(&lines, &canvas, Rect(0, 0, 84, 100), 2, 2);
-      whole.Format(mode);
-      ASSERT_EQ(Rows(*next), Rows(whole)) << "mode " << mode << ", round " << round;
+      ASSERT_NO_FATAL_FAILURE(
+          FormatChangedAsWhole(lines, canvas, *prev, since, oldCount, mode, next, whole))
+          << "mode " << mode << ", round " << round;
       ASSERT_TRUE(FormatterIsSound(*next, lines));
       prev = std::move(next);
     }
@@ -243,17 +254,11 @@ TEST(Formatter, LargeLayoutsShareRowsAndCompareAsEveryRowDoes) {
       }
       if (lines.Count() == 0)
         lines.Add(word());
-      int head = 0;
-      int tail = 0;
-      ASSERT_TRUE(lines.UnchangedSince(since, head, tail));
-      const int common = std::min(oldCount, lines.Count());
-      head = std::min(head, common);
-      tail = std::min(tail, common - head);
-      auto next = std::make_unique<TFormatter>(&lines, &canvas, Rect(0, 0, 84, 100), 2, 2);
-      next->FormatChanged(*prev, head, tail, mode);
+      std::unique_ptr<TFormatter> next;
       TFormatter whole(&lines, &canvas, Rect(0, 0, 84, 100), 2, 2);
-      whole.Format(mode);
-      ASSERT_EQ(Rows(*next), Rows(whole)) << "mode " << mode << ", round " << round;
+      ASSERT_NO_FATAL_FAILURE(
+          FormatChangedAsWhole(lines, canvas, *prev, since, oldCount, mode, next, whole))
+          << "mode " << mode << ", round " << round;
       for (int line = 0; line < lines.Count(); line += 97)
         ASSERT_EQ(next->FirstRowOf(line), whole.FirstRowOf(line));
       int expected[4];

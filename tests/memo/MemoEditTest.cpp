@@ -41,7 +41,7 @@ TEST_F(EditTest, BackspaceAndDeleteJoinLinesAtTheBoundary) {
         JoinCase{"Delete at the end of the first line", Qt::Key_Delete, 0, 3}}) {
     SCOPED_TRACE(c.Name);
     memo.SetText("ab\r\ncd");
-    memo.MoveCaret(c.Row, c.Col, false);
+    memo.ClickGap(c.Row, c.Col, false);
     Key(c.Key);
     EXPECT_EQ(LineList(), Lines{"abcd"});
     EXPECT_EQ(Caret(), RowCol(0, 3)) << "before 'c'";
@@ -53,7 +53,7 @@ TEST_F(EditTest, BackspaceAndDeleteJoinLinesAtTheBoundary) {
 TEST_F(EditTest, BackspaceAtTheStartAndDeleteAtTheEndTakeNoSnapshot) {
   memo.SetText("ab");
   Key(Qt::Key_Backspace);
-  memo.MoveCaret(0, 3, false);
+  memo.ClickGap(0, 3, false);
   Key(Qt::Key_Delete);
   EXPECT_EQ(LineList(), Lines{"ab"});
   EXPECT_FALSE(memo.CanUndo());
@@ -62,7 +62,7 @@ TEST_F(EditTest, BackspaceAtTheStartAndDeleteAtTheEndTakeNoSnapshot) {
 
 TEST_F(EditTest, BackspaceAndDeleteInsideALine) {
   memo.SetText("abcd");
-  memo.MoveCaret(0, 3, false);
+  memo.ClickGap(0, 3, false);
   Key(Qt::Key_Backspace);
   EXPECT_EQ(LineList(), Lines{"acd"});
   EXPECT_EQ(Caret(), RowCol(0, 2));
@@ -76,9 +76,9 @@ TEST_F(EditTest, BackspaceAndDeleteInsideALine) {
 TEST_F(EditTest, EnterInTheMiddleSplitsTheLineAndScrollsFullyLeft) {
   memo.SetScrollBars(ssBoth);
   memo.SetText("abcd" + std::string(60, 'x'));
-  Key(Qt::Key_End);
+  memo.ClickGap(0, 3, false);
+  memo.HScrollTo(memo.Scroll().HorzMax);
   ASSERT_GT(memo.Scroll().HorzPos, 1) << "the end of the long line is scrolled into view";
-  memo.MoveCaret(0, 3, false);
   Key(Qt::Key_Return);
   EXPECT_EQ(LineList(), (Lines{"ab", "cd" + std::string(60, 'x')}));
   EXPECT_EQ(Caret(), RowCol(1, 1));
@@ -107,7 +107,7 @@ TEST_F(EditTest, MaxLengthRefusesTypingSilentlyButNotEnter) {
 
 TEST_F(EditTest, WritingMaxLengthCutsALongerText) {
   memo.SetText("abcdef");
-  memo.MoveCaret(0, 2, false);
+  memo.ClickGap(0, 2, false);
   Type("x");
   ASSERT_TRUE(memo.CanUndo());
   memo.SetMaxLength(3);
@@ -139,14 +139,14 @@ TEST_F(EditTest, ReadOnlyRefusesEveryEditWithoutABeep) {
   memo.SetText("ab\r\ncd");
   clipboard.SetAsText("zz");
   memo.SetReadOnly(true);
-  memo.MoveCaret(1, 1, false);
+  memo.ClickGap(1, 1, false);
   Type("x\t");
   for (Qt::Key k : {Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Return})
     Key(k);
   Type("v", Qt::ControlModifier);
   Key(Qt::Key_Insert, Qt::ShiftModifier);
   Key(Qt::Key_Backspace, Qt::AltModifier);
-  memo.MoveCaret(1, 2, true);
+  memo.ClickGap(1, 2, true);
   Type("x", Qt::ControlModifier);
   EXPECT_EQ(LineList(), (Lines{"ab", "cd"}));
   EXPECT_EQ(Beeps(), 0);
@@ -177,16 +177,16 @@ TEST_F(EditTest, ControlCharactersBeepAndTheKeyCharactersAreIgnored) {
 
 TEST_F(EditTest, InsertTextTypesEachCharacterOverTheSelection) {
   memo.SetText("abcdef");
-  memo.MoveCaret(0, 3, false);
-  memo.MoveCaret(0, 5, true);
+  memo.ClickGap(0, 3, false);
+  memo.ClickGap(0, 5, true);
   memo.InsertText("x\r\ny");
   EXPECT_EQ(LineList(), Lines{"abxyef"}) << "CR ignored, LF refused";
   EXPECT_EQ(Beeps(), 1);
   EXPECT_EQ(Caret(), RowCol(0, 5));
   memo.Undo();
   EXPECT_EQ(LineList(), Lines{"abef"}) << "the deletion is a step of its own";
-  memo.MoveCaret(0, 2, false);
-  memo.MoveCaret(0, 4, true);
+  memo.ClickGap(0, 2, false);
+  memo.ClickGap(0, 4, true);
   memo.InsertText("");
   EXPECT_EQ(LineList(), Lines{"af"});
 }
@@ -202,8 +202,8 @@ TEST_F(EditTest, DeletingASelectionFromBeforeARowsFirstCharacter) {
 
 TEST_F(EditTest, TypingOverASelectionIsUndoneInOneStep) {
   memo.SetText("abcdef");
-  memo.MoveCaret(0, 2, false);
-  memo.MoveCaret(0, 5, true);
+  memo.ClickGap(0, 2, false);
+  memo.ClickGap(0, 5, true);
   Type("XY");
   EXPECT_EQ(LineList(), Lines{"aXYef"});
   memo.Undo();
@@ -230,7 +230,7 @@ TEST_F(EditTest, PasteSplitsAtCarriageReturnsAndSelectsThePastedText) {
   for (const PasteCase& c : cases) {
     SCOPED_TRACE(testing::PrintToString(std::string(c.Clip, c.ClipLength)));
     memo.SetText("abcdef");
-    memo.MoveCaret(0, 3, false);
+    memo.ClickGap(0, 3, false);
     clipboard.SetAsText(std::string(c.Clip, c.ClipLength));
     Key(Qt::Key_Insert, Qt::ShiftModifier);
     EXPECT_EQ(LineList(), c.Expected);
@@ -243,7 +243,7 @@ TEST_F(EditTest, PasteSplitsAtCarriageReturnsAndSelectsThePastedText) {
 
 TEST_F(EditTest, ALoneLineFeedInALineSurvivesUndoAndTheLengthLimit) {
   memo.SetText("abc\r\nde");
-  memo.MoveCaret(0, 2, false);
+  memo.ClickGap(0, 2, false);
   clipboard.SetAsText("x\ny");
   memo.PasteFromClipboard();
   memo.Undo();
@@ -255,8 +255,8 @@ TEST_F(EditTest, ALoneLineFeedInALineSurvivesUndoAndTheLengthLimit) {
 
 TEST_F(EditTest, PasteReplacesTheSelectionAndIsUndoneInOneStep) {
   memo.SetText("abcdef");
-  memo.MoveCaret(0, 2, false);
-  memo.MoveCaret(0, 5, true);
+  memo.ClickGap(0, 2, false);
+  memo.ClickGap(0, 5, true);
   clipboard.SetAsText("12\r\n3");
   Type("v", Qt::ControlModifier);
   EXPECT_EQ(LineList(), (Lines{"a12", "3ef"}));
@@ -270,7 +270,7 @@ TEST_F(EditTest, PasteReplacesTheSelectionAndIsUndoneInOneStep) {
 // movement would extend the pasted selection instead of removing it.
 TEST_F(EditTest, PasteLeavesNoShiftBehind) {
   memo.SetText("abcdef");
-  memo.MoveCaret(0, 3, false);
+  memo.ClickGap(0, 3, false);
   clipboard.SetAsText("xy");
   memo.PasteFromClipboard();
   EXPECT_EQ(memo.GetSelText(), "xy");
@@ -286,7 +286,7 @@ TEST_F(EditTest, PasteIsCutToItsLimitAndAnEmptyClipboardPastesNothing) {
   EXPECT_EQ(memo.Lines()->Get(0).size(), 30717u + 2);
   clipboard.SetNonText();
   memo.SetText("ab");
-  memo.MoveCaret(0, 2, false);
+  memo.ClickGap(0, 2, false);
   memo.PasteFromClipboard();
   EXPECT_EQ(LineList(), Lines{"ab"});
   EXPECT_EQ(Caret(), RowCol(0, 2));
@@ -296,7 +296,7 @@ TEST_F(EditTest, PasteIsCutToItsLimitAndAnEmptyClipboardPastesNothing) {
 TEST_F(EditTest, PasteIntoAWrappedLineSelectsExactlyThePastedText) {
   memo.SetClient(2 + 10 * CellW + 2, 200); // ten characters a row
   memo.SetText("aaaa bbbb");
-  memo.MoveCaret(0, 10, false);
+  memo.ClickGap(0, 10, false);
   clipboard.SetAsText("cc");
   memo.PasteFromClipboard(); // "bbbbcc" no longer fits the first row and moves down
   EXPECT_EQ(memo.GetSelText(), "cc");
@@ -309,8 +309,8 @@ TEST_F(EditTest, CopyAndCut) {
   memo.CopyToClipboard();
   EXPECT_TRUE(clipboard.HasText());
   EXPECT_EQ(clipboard.GetAsText(), "") << "copy without a selection leaves an empty text";
-  memo.MoveCaret(0, 2, false);
-  memo.MoveCaret(1, 2, true);
+  memo.ClickGap(0, 2, false);
+  memo.ClickGap(1, 2, true);
   memo.CutToClipboard();
   EXPECT_EQ(clipboard.GetAsText(), "bc\r\nd");
   EXPECT_EQ(LineList(), Lines{"ae"});
@@ -323,7 +323,7 @@ TEST_F(EditTest, CopyAndCut) {
 
 TEST_F(EditTest, SelectAllSelectsFromTheFirstCharacterToTheLast) {
   memo.SetText("abc\r\nde");
-  memo.MoveCaret(0, 2, false);
+  memo.ClickGap(0, 2, false);
   Key(Qt::Key_Right, Qt::ShiftModifier); // Shift stays recorded until the next key
   memo.SelectAll();
   EXPECT_EQ(memo.GetSelText(), "abc\r\nde");

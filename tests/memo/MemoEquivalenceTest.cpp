@@ -53,7 +53,7 @@ struct TWatchedMemo {
   }
 };
 
-std::string LinesOf(const TColorMemo& M) {
+std::string LinesOf(const TTestMemo& M) {
   std::ostringstream s;
   const TStrings& lines = *M.Lines();
   for (int i = 0; i < lines.Count(); ++i)
@@ -61,7 +61,7 @@ std::string LinesOf(const TColorMemo& M) {
   return s.str();
 }
 
-std::string RowsOf(const TColorMemo& M) {
+std::string RowsOf(const TTestMemo& M) {
   std::ostringstream s;
   const TFormatter* f = M.Formatter();
   for (int i = 0; f != nullptr && i < f->Count(); ++i) {
@@ -71,7 +71,7 @@ std::string RowsOf(const TColorMemo& M) {
   return s.str();
 }
 
-std::string StateOfUndo(const TColorMemo& M) {
+std::string StateOfUndo(const TTestMemo& M) {
   const TUndoRecord& u = M.UndoRecord();
   std::ostringstream s;
   s << "undo " << u.Valid << ' ' << u.Kind << ' ' << testing::PrintToString(u.Text) << ' '
@@ -84,7 +84,7 @@ std::string StateOfUndo(const TColorMemo& M) {
 
 // Everything an owner or a user can tell the two memos apart by.
 std::string StateOf(TWatchedMemo& W) {
-  TColorMemo& m = W.Memo;
+  TTestMemo& m = W.Memo;
   std::ostringstream s;
   const TMemoScroll& sc = m.Scroll();
   s << "lines " << LinesOf(m) << "\nrows " << RowsOf(m) << "\ncaret " << m.CaretRow() << ','
@@ -102,7 +102,7 @@ std::string StateOf(TWatchedMemo& W) {
 }
 
 // Line by line, which also tells lines apart that join to the same text.
-bool SameLines(const TColorMemo& A, const TColorMemo& B) {
+bool SameLines(const TTestMemo& A, const TTestMemo& B) {
   const TStrings& a = *A.Lines();
   const TStrings& b = *B.Lines();
   if (a.Count() != b.Count())
@@ -113,7 +113,7 @@ bool SameLines(const TColorMemo& A, const TColorMemo& B) {
   return true;
 }
 
-bool SameRows(const TColorMemo& A, const TColorMemo& B) {
+bool SameRows(const TTestMemo& A, const TTestMemo& B) {
   const TFormatter* a = A.Formatter();
   const TFormatter* b = B.Formatter();
   const int n = a != nullptr ? a->Count() : 0;
@@ -142,8 +142,8 @@ bool SameUndo(const TUndoRecord& A, const TUndoRecord& B) {
 
 // The quick look first; what differs is spelt out by StateOf.
 bool SameState(TWatchedMemo& A, TWatchedMemo& B) {
-  TColorMemo& a = A.Memo;
-  TColorMemo& b = B.Memo;
+  TTestMemo& a = A.Memo;
+  TTestMemo& b = B.Memo;
   return SameLines(a, b) && SameRows(a, b) && a.CaretRow() == b.CaretRow() &&
          a.CaretCol() == b.CaretCol() && a.CaretPixel() == b.CaretPixel() &&
          a.SelStartRow() == b.SelStartRow() && a.SelStartCol() == b.SelStartCol() &&
@@ -185,49 +185,52 @@ public:
     case 0:
     case 1:
     case 2: {
-      const char c = static_cast<char>(Between(32, 126));
-      Apply([c](TTestMemo& M) { M.InsertChar(c); });
+      const QString c(QChar(Between(32, 126)));
+      Apply([c](TTestMemo& M) { M.TypeText(c); });
       return "type";
     }
     case 3:
-      Apply([](TTestMemo& M) { M.NewLine(); });
+      Apply([](TTestMemo& M) { M.PressKey(Qt::Key_Return); });
       return "Enter";
     case 4:
     case 5: {
-      const int direction = Between(0, 1) == 0 ? -1 : 1;
-      Apply([direction](TTestMemo& M) {
-        if (M.HasSelection())
-          M.ClearSelection();
-        else
-          M.DeleteChar(direction);
-      });
+      const Qt::Key key = Between(0, 1) == 0 ? Qt::Key_Backspace : Qt::Key_Delete;
+      Apply([key](TTestMemo& M) { M.PressKey(key); });
       return "Backspace or Delete";
     }
     case 6: {
       const std::string text = Text(Between(1, 6), "\r\n");
       Apply([&Clipboard, text](TTestMemo& M) {
         Clipboard.SetAsText(text);
-        M.DoPaste();
+        M.PressKey(Qt::Key_Insert, Qt::ShiftModifier);
       });
       return "paste";
     }
     case 7:
-      Apply([](TTestMemo& M) { M.DoCut(); });
+      Apply([](TTestMemo& M) { M.PressKey(Qt::Key_X, Qt::ControlModifier); });
       return "cut";
     case 8:
     case 9:
-      Apply([](TTestMemo& M) { M.Undo(); });
+      Apply([](TTestMemo& M) { M.PressKey(Qt::Key_Z, Qt::ControlModifier); });
       return "undo";
     case 10:
-    case 11:
-    case 12: {
-      if (rows == 0)
-        return "none";
-      const int row = Between(0, rows - 1);
-      const int col = Between(1, static_cast<int>(Model.GetRowText(row).size()) + 1);
+    case 11: {
+      const QPoint p(Between(0, Model.viewport()->width()), Between(0, Model.viewport()->height()));
       const bool shift = Between(0, 2) == 0;
-      Apply([=](TTestMemo& M) { M.MoveCaret(row, col, shift); });
-      return "caret move";
+      Apply([=](TTestMemo& M) { M.ClickAt(p, shift); });
+      return "click";
+    }
+    case 12: {
+      const Qt::Key keys[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up,     Qt::Key_Down,
+                              Qt::Key_Home, Qt::Key_End,   Qt::Key_PageUp, Qt::Key_PageDown};
+      const Qt::Key key = keys[Between(0, 7)];
+      Qt::KeyboardModifiers mods;
+      if (Between(0, 2) == 0)
+        mods |= Qt::ShiftModifier;
+      if (Between(0, 3) == 0)
+        mods |= Qt::ControlModifier;
+      Apply([=](TTestMemo& M) { M.PressKey(key, mods); });
+      return "movement";
     }
     case 13:
       Apply([](TTestMemo& M) { M.SelectAll(); });
@@ -295,6 +298,12 @@ void CheckEquivalence(int MaxLines, int Count, bool Shown, unsigned Part = 0) {
   SetModalUI(&ui);
   TWatchedMemo fast(true, Shown);
   TWatchedMemo reference(false, Shown);
+  // The active window is another one, so that neither memo gets the focus a click asks for and
+  // both draw their selections alike.
+  QWidget elsewhere;
+  elsewhere.show();
+  elsewhere.activateWindow();
+  QApplication::processEvents();
   TSteps steps(seed, MaxLines);
   for (int i = 0; i < Count; ++i) {
     fast.Seen.Calls.clear();

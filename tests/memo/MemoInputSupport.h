@@ -38,16 +38,9 @@ protected:
     return memo.hasFocus();
   }
 
-  void Key(Qt::Key K, Qt::KeyboardModifiers M = Qt::NoModifier) { QTest::keyClick(&memo, K, M); }
-  // A typed character as Qt delivers it, Unicode text with its key.
+  void Key(Qt::Key K, Qt::KeyboardModifiers M = Qt::NoModifier) { memo.PressKey(K, M); }
   void Type(const QString& Text, Qt::KeyboardModifiers M = Qt::NoModifier) {
-    for (const QChar c : Text) {
-      const int key = c.isLetter() && c.unicode() < 128 ? c.toUpper().unicode() : 0;
-      QKeyEvent press(QEvent::KeyPress, key, M, QString(c));
-      QApplication::sendEvent(&memo, &press);
-      QKeyEvent release(QEvent::KeyRelease, key, M, QString(c));
-      QApplication::sendEvent(&memo, &release);
-    }
+    memo.TypeText(Text, M);
   }
 
   void Mouse(QEvent::Type T, QPoint P, Qt::MouseButton B = Qt::LeftButton,

@@ -65,7 +65,7 @@ TEST_F(KeysTest, MovementKeysWithAndWithoutShiftCtrlAndAlt) {
   };
   for (const MoveCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    memo.MoveCaret(c.Row, c.Col, false);
+    memo.ClickGap(c.Row, c.Col, false);
     Key(c.Key, c.Mods);
     EXPECT_EQ(Caret(), RowCol(c.ToRow, c.ToCol));
     EXPECT_EQ(memo.GetSelText(), c.Selected);
@@ -74,7 +74,7 @@ TEST_F(KeysTest, MovementKeysWithAndWithoutShiftCtrlAndAlt) {
 }
 
 TEST_F(KeysTest, ShiftLeftAcrossTheAnchor) {
-  memo.MoveCaret(0, 3, false);
+  memo.ClickGap(0, 3, false);
   Key(Qt::Key_Right, Qt::ShiftModifier);
   Key(Qt::Key_Right, Qt::ShiftModifier);
   EXPECT_EQ(memo.GetSelText(), "cd");
@@ -87,7 +87,7 @@ TEST_F(KeysTest, ShiftLeftAcrossTheAnchor) {
 }
 
 TEST_F(KeysTest, ASelectionOverSeveralRowsKeepsItsAnchor) {
-  memo.MoveCaret(0, 2, false);
+  memo.ClickGap(0, 2, false);
   Key(Qt::Key_Down, Qt::ShiftModifier);
   Key(Qt::Key_Right, Qt::ShiftModifier); // the moving end now has the anchor's column
   EXPECT_EQ(memo.GetSelText(), "bcdef\r\ngh");
@@ -99,8 +99,8 @@ TEST_F(KeysTest, ASelectionOverSeveralRowsKeepsItsAnchor) {
 }
 
 TEST_F(KeysTest, MovementsAtTheEndsKeepOrDropTheSelection) {
-  memo.MoveCaret(0, 3, false);
-  memo.MoveCaret(0, 1, true);
+  memo.ClickGap(0, 3, false);
+  memo.ClickGap(0, 1, true);
   Key(Qt::Key_Left, Qt::ShiftModifier);
   EXPECT_EQ(memo.GetSelText(), "ab") << "with Shift nothing moves, and the selection stays";
   Key(Qt::Key_Up, Qt::ShiftModifier);
@@ -111,8 +111,8 @@ TEST_F(KeysTest, MovementsAtTheEndsKeepOrDropTheSelection) {
 }
 
 TEST_F(KeysTest, EditingAndClipboardKeys) {
-  memo.MoveCaret(0, 2, false);
-  memo.MoveCaret(0, 4, true); // "bc"
+  memo.ClickGap(0, 2, false);
+  memo.ClickGap(0, 4, true); // "bc"
   clipboard.SetAsText("old");
   Key(Qt::Key_Insert);
   EXPECT_EQ(clipboard.GetAsText(), "old") << "Insert alone does nothing";
@@ -128,8 +128,8 @@ TEST_F(KeysTest, EditingAndClipboardKeys) {
 }
 
 TEST_F(KeysTest, CtrlCharactersAreCommandsAndNeverText) {
-  memo.MoveCaret(0, 2, false);
-  memo.MoveCaret(0, 4, true);
+  memo.ClickGap(0, 2, false);
+  memo.ClickGap(0, 4, true);
   Type("c", Qt::ControlModifier);
   EXPECT_EQ(clipboard.GetAsText(), "bc");
   Type("x", Qt::ControlModifier);
@@ -149,7 +149,7 @@ TEST_F(KeysTest, CtrlCharactersAreCommandsAndNeverText) {
 }
 
 TEST_F(KeysTest, AltBackspaceUndoes) {
-  memo.MoveCaret(0, 1, false);
+  memo.ClickGap(0, 1, false);
   Type("x");
   Key(Qt::Key_Backspace, Qt::AltModifier);
   EXPECT_EQ((*memo.Lines())[0], "abcdef");
@@ -160,8 +160,8 @@ TEST_F(KeysTest, AltBackspaceUndoes) {
 TEST_F(KeysTest, BackspaceAndDeleteRemoveTheSelection) {
   for (Qt::Key k : {Qt::Key_Backspace, Qt::Key_Delete}) {
     memo.SetText("abcdef");
-    memo.MoveCaret(0, 2, false);
-    memo.MoveCaret(0, 4, true);
+    memo.ClickGap(0, 2, false);
+    memo.ClickGap(0, 4, true);
     Key(k);
     EXPECT_EQ(memo.Text(), "adef");
     EXPECT_EQ(Caret(), RowCol(0, 2));
@@ -177,7 +177,7 @@ TEST_F(KeysTest, TheOwnersKeyEventsRunFirst) {
       Key = 0;
   };
   memo.OnKeyUp = [&](TObject*, int& Key, TShiftState) { ups.push_back(Key); };
-  memo.MoveCaret(0, 3, false);
+  memo.ClickGap(0, 3, false);
   Key(Qt::Key_Left);
   EXPECT_EQ(Caret(), RowCol(0, 3)) << "a key cleared by the owner does nothing";
   Key(Qt::Key_Right);
@@ -221,7 +221,7 @@ TEST(MemoKeys, EnterWithoutWantReturnsMovesTheFocus) {
     GTEST_SKIP() << "the platform gives no focus";
   }
   memo->SetText("abcd");
-  memo->MoveCaret(0, 3, false);
+  memo->ClickGap(0, 3, false);
   memo->SetWantReturns(false);
   QTest::keyClick(memo, Qt::Key_Return, Qt::ControlModifier);
   EXPECT_EQ(memo->Lines()->Count(), 2) << "Ctrl+Enter still breaks the line";
@@ -261,7 +261,7 @@ TEST(MemoKeys, EnterAndEscapeGoToTheDialogsDefaultAndCancel) {
     GTEST_SKIP() << "the platform gives no focus";
   }
   memo->SetText("abcd");
-  memo->MoveCaret(0, 3, false);
+  memo->ClickGap(0, 3, false);
 
   QTest::keyClick(memo, Qt::Key_Return);
   EXPECT_EQ(clicks, 1) << "the default button acts";
@@ -309,10 +309,10 @@ TEST_F(KeysTest, UpAndDownKeepThePixelXExactHalfCountsAsLeft) {
   for (const Case& c : {Case{"W", 1}, Case{"M", 1}, Case{"V", 2}}) {
     SCOPED_TRACE(c.Row1);
     memo.SetText(std::string("abc\r\n") + c.Row1 + "\r\nabc");
-    memo.MoveCaret(0, 2, false);
+    memo.ClickGap(0, 2, false);
     Key(Qt::Key_Down);
     EXPECT_EQ(Caret(), RowCol(1, c.Col));
-    memo.MoveCaret(2, 2, false);
+    memo.ClickGap(2, 2, false);
     Key(Qt::Key_Up);
     EXPECT_EQ(Caret(), RowCol(1, c.Col));
   }
@@ -324,8 +324,8 @@ TEST_F(KeysTest, PagesMoveTheViewAndTheCaretKeepsItsPlaceInTheWindow) {
   for (int i = 0; i < 20; ++i)
     text += "line" + std::to_string(i) + "\r\n";
   memo.SetText(text);
-  memo.MoveCaret(1, 3, false);
-  memo.MoveCaret(1, 5, true);
+  memo.ClickGap(1, 3, false);
+  memo.ClickGap(1, 5, true);
   Key(Qt::Key_PageUp);
   EXPECT_EQ(Caret(), RowCol(1, 5)) << "at the top Page Up does nothing";
   EXPECT_TRUE(memo.HasSelection());
@@ -349,7 +349,7 @@ TEST_F(KeysTest, HomeEndAndRightFollowTheVisualRowsOfAWrappedLine) {
   memo.SetWordWrap(false);                 // cut at characters
   memo.SetText("abcdefghijklmno");
   ASSERT_EQ(RowTexts(*memo.Formatter()), (Lines{"abcdefghij", "klmno"}));
-  memo.MoveCaret(0, 4, false);
+  memo.ClickGap(0, 4, false);
   Key(Qt::Key_End);
   EXPECT_EQ(Caret(), RowCol(0, 11)) << "the end of the visual row";
   Key(Qt::Key_Right);
@@ -366,7 +366,7 @@ TEST_F(KeysTest, ShiftRightAcrossTheSeamOfAWrappedLine) {
   memo.SetClient(2 + 10 * CellW + 2, 200);
   memo.SetWordWrap(false);
   memo.SetText("abcdefghijklmno");
-  memo.MoveCaret(0, 9, false);
+  memo.ClickGap(0, 9, false);
   std::vector<std::string> selected;
   for (int i = 0; i < 4; ++i) {
     Key(Qt::Key_Right, Qt::ShiftModifier);

@@ -40,8 +40,8 @@ TEST_F(MouseTest, ClicksOnTheBorderPixelsKeepTheCaretButDropTheSelection) {
   for (const QPoint p : {QPoint(0, 10), QPoint(1, 10), QPoint(20, 0), QPoint(20, 1),
                          QPoint(w - 1, 10), QPoint(20, h - 1)}) {
     SCOPED_TRACE(testing::PrintToString(std::make_pair(p.x(), p.y())));
-    memo.MoveCaret(0, 2, false);
-    memo.MoveCaret(0, 4, true);
+    memo.ClickGap(0, 2, false);
+    memo.ClickGap(0, 4, true);
     Mouse(QEvent::MouseButtonPress, p);
     EXPECT_EQ(Caret(), RowCol(0, 4));
     EXPECT_FALSE(memo.HasSelection());
@@ -54,8 +54,8 @@ TEST_F(MouseTest, ClicksOnTheBorderPixelsKeepTheCaretButDropTheSelection) {
 }
 
 TEST_F(MouseTest, PlainClickDropsTheSelectionAndShiftClickExtendsIt) {
-  memo.MoveCaret(0, 3, false);
-  memo.MoveCaret(0, 5, true); // "cd", anchor first
+  memo.ClickGap(0, 3, false);
+  memo.ClickGap(0, 5, true); // "cd", anchor first
   Click(At(0, 1, 1), Qt::ShiftModifier);
   EXPECT_EQ(memo.GetSelText(), "ab");
   EXPECT_EQ(memo.SelStartCol(), 2);
@@ -169,9 +169,9 @@ TEST_F(MouseTest, ContextMenuItemsAndTheirEnabledStates) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     memo.SetReadOnly(c.ReadOnly);
-    memo.MoveCaret(0, 1, false);
+    memo.ClickGap(0, 1, false);
     if (c.Select)
-      memo.MoveCaret(0, 3, true);
+      memo.ClickGap(0, 3, true);
     if (c.All)
       memo.SelectAll();
     if (c.ClipText)
@@ -185,8 +185,8 @@ TEST_F(MouseTest, ContextMenuItemsAndTheirEnabledStates) {
 
 TEST_F(MouseTest, ContextMenuItemsRunTheirCommands) {
   memo.SetText("abcdef");
-  memo.MoveCaret(0, 2, false);
-  memo.MoveCaret(0, 4, true);
+  memo.ClickGap(0, 2, false);
+  memo.ClickGap(0, 4, true);
   auto trigger = [&](int Index) { memo.BuildContextMenu()->actions()[Index]->trigger(); };
   trigger(3); // copy
   EXPECT_EQ(clipboard.GetAsText(), "bc");
@@ -247,7 +247,7 @@ TEST_F(MouseTest, AFontChangeKeepsTheCaretBeforeItsCharacterAndInView) {
   for (int i = 0; i < 10; ++i)
     text += "line" + std::to_string(i) + "\r\n";
   memo.SetText(text);
-  memo.MoveCaret(2, 3, false);
+  memo.ClickGap(2, 3, false);
   memo.SetCanvas(std::make_unique<TFixedPitchCanvas>(12, 40));
   EXPECT_EQ(Caret(), RowCol(2, 3));
   EXPECT_TRUE(memo.IsCaretRowVisible());

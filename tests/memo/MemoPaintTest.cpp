@@ -52,8 +52,10 @@ TEST_F(PaintTest, FullPaintCallsBackForEveryCharacterInOrder) {
 TEST_F(PaintTest, KeystrokeRedrawsOnlyTheChangedRow) {
   memo.SetText(Lines20());
   memo.viewport()->repaint();
+  memo.ClickGap(5, 5, false);
   RecordColors(memo, calls);
-  memo.EditLine(5, "lineXf");
+  memo.TypeText("X");
+  ASSERT_EQ((*memo.Lines())[5], "lineXf");
   EXPECT_EQ(memo.FirstChangedRow(), 5);
   EXPECT_EQ(memo.LastChangedRow(), 5);
   EXPECT_EQ(PaintedRows(), std::vector<int>{5});
@@ -81,18 +83,18 @@ TEST_F(PaintTest, LineBreakReportsEveryFollowingRowChanged) {
 TEST_F(PaintTest, SelectionChangeRedrawsOldAndNewSelectionRows) {
   memo.SetText(Lines20());
   memo.viewport()->repaint();
-  memo.MoveCaret(3, 2, false);
+  memo.ClickGap(3, 2, false);
   RecordColors(memo, calls);
-  memo.MoveCaret(4, 2, true);
+  memo.ClickGap(4, 2, true);
   EXPECT_EQ(PaintedRows(), (std::vector<int>{0, 1, 2, 3, 4})) << "no old selection: from the top";
   calls.clear();
-  memo.MoveCaret(6, 2, true);
+  memo.ClickGap(6, 2, true);
   EXPECT_EQ(PaintedRows(), (std::vector<int>{3, 4, 5, 6}));
   calls.clear();
-  memo.MoveCaret(6, 3, false); // the selection goes: without one the whole page is drawn
+  memo.ClickGap(6, 3, false); // the selection goes: without one the whole page is drawn
   EXPECT_EQ(PaintedRows().size(), 20u);
   calls.clear();
-  memo.MoveCaret(7, 3, false); // nothing painted changes
+  memo.ClickGap(7, 3, false); // nothing painted changes
   EXPECT_TRUE(calls.empty());
 }
 
@@ -216,7 +218,7 @@ TEST(PaintAfterEditTest, WindowShowsWhatAFullPaintShows) {
     memo.SetText(c.Text);
     if (c.ScrolledRight)
       memo.HScrollTo(memo.Scroll().HorzMax);
-    memo.MoveCaret(c.Row, c.Col, false);
+    memo.ClickGap(c.Row, c.Col, false);
     const int offset = memo.HorzOffset();
     if (c.Typed != 0)
       memo.InsertChar(c.Typed);

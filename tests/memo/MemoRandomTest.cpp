@@ -102,14 +102,11 @@ public:
       Memo.SetWordWrap(!Memo.WordWrap());
       return "WordWrap";
     case 6:
-    case 7: {
-      if (rows == 0)
-        return "none";
-      const int row = Between(0, rows - 1);
-      const int col = Between(1, static_cast<int>(Memo.GetRowText(row).size()) + 1);
-      Memo.MoveCaret(row, col, Between(0, 2) != 0);
-      return "caret move";
-    }
+    case 7:
+      Memo.ClickAt(
+          QPoint(Between(0, Memo.viewport()->width()), Between(0, Memo.viewport()->height())),
+          Between(0, 2) != 0);
+      return "click";
     case 8:
       Memo.ClearSelection();
       return "ClearSelection";
@@ -128,11 +125,11 @@ public:
       Memo.WMHScroll(Between(0, 4), Between(Memo.Scroll().HorzMin, Memo.Scroll().HorzMax));
       return "scroll messages";
     case 13: {
-      if (Memo.Lines()->Count() == 0)
-        return "none";
-      const int line = Between(0, Memo.Lines()->Count() - 1);
-      const int kinds[] = {ukInsert, ukDelete};
-      Memo.EditLine(line, RandomLine(30), kinds[Between(0, 1)]);
+      const Qt::Key keys[] = {Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Return};
+      if (Between(0, 1) == 0)
+        Memo.TypeText(QString(QChar(Between(32, 126))));
+      else
+        Memo.PressKey(keys[Between(0, 2)]);
       return "edit";
     }
     case 14:
@@ -170,13 +167,13 @@ private:
              << "caret column " << Memo.CaretCol() << " of " << length;
   }
   if (Memo.HasSelection()) {
-    for (const auto& end : {std::make_pair(Memo.SelStartRow(), Memo.SelStartCol()),
-                            std::make_pair(Memo.SelEndRow(), Memo.SelEndCol())}) {
-      // An anchor that the caret passed at a row's end may stand one further.
-      if (end.first >= rows || end.second > static_cast<int>(Memo.GetRowText(end.first).size()) + 2)
-        return ::testing::AssertionFailure()
-               << "selection end " << end.first << "," << end.second << " outside the text";
-    }
+    // The moving end follows the caret; the anchor's column moves by one whenever the caret
+    // crosses it from a gap other than the anchor's own, and may so pass its row's end.
+    if (Memo.SelStartRow() >= rows || Memo.SelEndRow() >= rows ||
+        Memo.SelEndCol() > static_cast<int>(Memo.GetRowText(Memo.SelEndRow()).size()) + 1)
+      return ::testing::AssertionFailure()
+             << "selection " << Memo.SelStartRow() << "," << Memo.SelStartCol() << "-"
+             << Memo.SelEndRow() << "," << Memo.SelEndCol() << " outside the text";
     const std::string text = Memo.GetSelText();
     if (text.size() > Memo.Lines()->GetText().size())
       return ::testing::AssertionFailure() << "selected text longer than the text";
@@ -263,6 +260,61 @@ TEST(MemoRandom, InvariantsHoldFromManySeeds) {
     CheckOperations(seed, 300);
     if (::testing::Test::HasFatalFailure())
       return;
+  }
+}
+
+// Sizes down to nothing leave a layout unmade until a paint that never comes: whatever runs next
+// must lay the text out before it reads it. The caret and the selection are checked against the
+// layout the owner then reads.
+TEST(MemoRandom, ResizesToNothingBetweenEditsKeepTheCaretInItsRow) {
+  RandomMemo random(Seed());
+  TTestMemo memo;
+  memo.SetClient(160, 120);
+  memo.ShowAndPaint();
+  for (int step = 0; step < 3000; ++step) {
+    const int w = random.Between(0, 2) == 0 ? 0 : random.Between(1, 200);
+    const int h = random.Between(0, 2) == 0 ? 0 : random.Between(1, 150);
+    memo.SetClient(w, h);
+    std::string op = "resize to " + std::to_string(w) + "x" + std::to_string(h);
+    if (random.Between(0, 1) == 0) {
+      memo.SetText(random.RandomText());
+      op += ", owner's text";
+    } else if (memo.Lines()->Count() > 0) {
+      memo.Lines()->Put(random.Between(0, memo.Lines()->Count() - 1), random.RandomLine(12));
+      op += ", owner's line";
+    }
+    switch (random.Between(0, 3)) {
+    case 0:
+      memo.SelectWord();
+      op += ", word selection";
+      break;
+    case 1:
+      QTest::keyClick(&memo, random.Between(0, 1) == 0 ? Qt::Key_End : Qt::Key_Right,
+                      random.Between(0, 1) == 0 ? Qt::ShiftModifier : Qt::NoModifier);
+      op += ", End or Right";
+      break;
+    case 2:
+      QTest::keyClicks(&memo, "x y");
+      op += ", typing";
+      break;
+    default:
+      QTest::keyClick(&memo, Qt::Key_Backspace);
+      op += ", Backspace";
+      break;
+    }
+    memo.HorzOffset();
+    const int rows = memo.Formatter() ? memo.Formatter()->Count() : 0;
+    if (memo.Lines()->Count() == 0 || rows == 0)
+      continue;
+    const int length = static_cast<int>(memo.GetRowText(memo.CaretRow()).size());
+    ASSERT_LT(memo.CaretRow(), rows) << "step " << step << ", " << op;
+    ASSERT_LE(memo.CaretCol(), length + 1)
+        << "step " << step << ", " << op << ": row "
+        << testing::PrintToString(memo.GetRowText(memo.CaretRow()));
+    if (memo.HasSelection()) {
+      ASSERT_LE(std::max(memo.SelStartRow(), memo.SelEndRow()), rows - 1)
+          << "step " << step << ", " << op;
+    }
   }
 }
 
@@ -420,7 +472,8 @@ protected:
       }
       break;
     default:
-      memo.InsertChar(static_cast<char>(random->Between(0, 31)));
+      // A control character as a key without a virtual-key code delivers it.
+      Type(QString(QChar(random->Between(0, 31))));
       step.Name = "control character";
       if (predict)
         step.Expected = m.Lines;

@@ -173,7 +173,7 @@ TEST_F(ScrollTest, WordWrapChangePutsBothPositionsBackToOne) {
   memo.SetText(ManyLines(30, 30));
   memo.viewport()->repaint();
   memo.VScrollTo(12);
-  memo.MoveCaret(12, 4, false);
+  memo.ClickGap(12, 4, false);
   int line = -1, pos = -1;
   memo.RowColToLineChar(memo.CaretRow(), memo.CaretCol(), line, pos);
   memo.SetWordWrap(false);
@@ -206,10 +206,18 @@ TEST_F(ScrollTest, CaretIntoViewAndRowEnd) {
   std::string text = std::string(100, 'x') + "\r\n" + ManyLines(30);
   memo.SetText(text);
   memo.viewport()->repaint();
-  memo.MoveCaret(10, 1, false);
+  for (int i = 0; i < 10; ++i)
+    memo.PressKey(Qt::Key_Down);
+  ASSERT_EQ(memo.CaretRow(), 10);
+  memo.VScrollTo(1); // the caret's row out of view
   memo.ScrollCaretIntoView();
   EXPECT_EQ(memo.TopRow(), 10);
-  memo.MoveCaret(0, 60, false);
+  memo.PressKey(Qt::Key_Home, Qt::ControlModifier);
+  for (int i = 1; i < 60; ++i)
+    memo.PressKey(Qt::Key_Right);
+  ASSERT_EQ(memo.GetCaretPos(), (TPoint{60, 0}));
+  memo.VScrollTo(11);
+  memo.HScrollTo(1); // the caret out of view both ways
   memo.ScrollCaretIntoView();
   EXPECT_EQ(memo.TopRow(), 0);
   EXPECT_TRUE(memo.IsCaretXVisible());

@@ -10,9 +10,8 @@ protected:
     memo.ShowAndPaint();
     memo.SetText("abcdef");
   }
-  // Shift+Left and Shift+Right on one row.
-  void ShiftLeft() { memo.MoveCaret(memo.CaretRow(), memo.CaretCol() - 1, true); }
-  void ShiftRight() { memo.MoveCaret(memo.CaretRow(), memo.CaretCol() + 1, true); }
+  void ShiftLeft() { memo.PressKey(Qt::Key_Left, Qt::ShiftModifier); }
+  void ShiftRight() { memo.PressKey(Qt::Key_Right, Qt::ShiftModifier); }
   void ExpectSelection(int StartCol, int EndCol, const std::string& Text) {
     EXPECT_EQ(memo.SelStartCol(), StartCol);
     EXPECT_EQ(memo.SelEndCol(), EndCol);
@@ -22,7 +21,7 @@ protected:
 };
 
 TEST_F(SelectionTest, ShiftArrowsGrowShrinkAndCrossTheAnchor) {
-  memo.MoveCaret(0, 3, false);
+  memo.ClickGap(0, 3, false);
   ShiftRight();
   ShiftRight();
   ExpectSelection(3, 4, "cd");
@@ -36,24 +35,24 @@ TEST_F(SelectionTest, ShiftArrowsGrowShrinkAndCrossTheAnchor) {
 }
 
 TEST_F(SelectionTest, ShiftClickBeforeTheAnchorMovesItLeft) {
-  memo.MoveCaret(0, 3, false);
+  memo.ClickGap(0, 3, false);
   ShiftRight();
   ShiftRight();
-  memo.MoveCaret(0, 1, true);
+  memo.ClickGap(0, 1, true);
   ExpectSelection(2, 1, "ab");
 }
 
 TEST_F(SelectionTest, MovingWithoutShiftDropsTheSelection) {
-  memo.MoveCaret(0, 2, false);
+  memo.ClickGap(0, 2, false);
   ShiftRight();
-  memo.MoveCaret(0, 5, false);
+  memo.ClickGap(0, 5, false);
   EXPECT_FALSE(memo.HasSelection());
   EXPECT_EQ(memo.GetSelText(), "");
   EXPECT_EQ(memo.GetSelLength(), 0);
 }
 
 TEST_F(SelectionTest, UnmovedCaretSelectsNothing) {
-  memo.MoveCaret(0, 3, false);
+  memo.ClickGap(0, 3, false);
   memo.SetShiftState(ssShift);
   memo.ExtendSelection(0, 3);
   EXPECT_FALSE(memo.HasSelection());
@@ -74,8 +73,8 @@ TEST_F(SelectionTest, LengthCountsNoLineBreaksButTheTextHasThem) {
 
 TEST_F(SelectionTest, SelectionEndingBeforeARowTakesOnlyTheLineBreak) {
   memo.SetText("abcdef\r\nxyz\r\nlast");
-  memo.MoveCaret(0, 5, false);
-  memo.MoveCaret(1, 1, true);
+  memo.ClickGap(0, 5, false);
+  memo.ClickGap(1, 1, true);
   ASSERT_EQ(memo.SelEndCol(), 0);
   EXPECT_EQ(memo.GetSelText(), "ef\r\n");
   memo.ClearSelection();
@@ -85,8 +84,8 @@ TEST_F(SelectionTest, SelectionEndingBeforeARowTakesOnlyTheLineBreak) {
 
 TEST_F(SelectionTest, MiddleLinesAreTakenWholeAndDeleted) {
   memo.SetText("abc\r\n\r\nmid\r\nxyz");
-  memo.MoveCaret(0, 2, false);
-  memo.MoveCaret(3, 3, true);
+  memo.ClickGap(0, 2, false);
+  memo.ClickGap(3, 3, true);
   EXPECT_EQ(memo.GetSelText(), "bc\r\n\r\nmid\r\nxy");
   EXPECT_EQ(memo.GetSelLength(), 2 + 0 + 3 + 2);
   memo.ClearSelection();
@@ -95,8 +94,8 @@ TEST_F(SelectionTest, MiddleLinesAreTakenWholeAndDeleted) {
 
 TEST_F(SelectionTest, ReadOnlyKeepsTheTextButTheSelectionWorks) {
   memo.SetReadOnly(true);
-  memo.MoveCaret(0, 1, false);
-  memo.MoveCaret(0, 4, true);
+  memo.ClickGap(0, 1, false);
+  memo.ClickGap(0, 4, true);
   EXPECT_EQ(memo.GetSelText(), "abc");
   memo.ClearSelection();
   EXPECT_EQ(memo.Text(), "abcdef");
@@ -105,8 +104,8 @@ TEST_F(SelectionTest, ReadOnlyKeepsTheTextButTheSelectionWorks) {
 
 TEST_F(SelectionTest, EmptyRowsSelectIndexZero) {
   memo.SetText("ab\r\n\r\ncd");
-  memo.MoveCaret(1, 1, false);
-  memo.MoveCaret(2, 2, true);
+  memo.ClickGap(1, 1, false);
+  memo.ClickGap(2, 2, true);
   EXPECT_EQ(memo.SelStartCol(), 0);
   EXPECT_EQ(memo.GetSelText(), "\r\nc");
 }

@@ -20,7 +20,7 @@ protected:
 };
 
 TEST(MemoCreate, NewMemoState) {
-  TColorMemo memo;
+  TTestMemo memo(true);
   EXPECT_EQ(memo.Lines()->Count(), 0);
   EXPECT_EQ(memo.Formatter(), nullptr);
   EXPECT_EQ(memo.GetCaretPos(), (TPoint{1, 0}));
@@ -53,7 +53,7 @@ TEST(MemoCreate, BorderStyleAndThreeDimensionalLook) {
 }
 
 TEST(MemoCreate, LoadedFiresOnChangeEvenWhenEmpty) {
-  TColorMemo memo;
+  TTestMemo memo(true);
   int changes = 0;
   memo.OnChange = [&](TObject*) { ++changes; };
   memo.Loaded();
@@ -63,8 +63,8 @@ TEST(MemoCreate, LoadedFiresOnChangeEvenWhenEmpty) {
 TEST_F(MemoTest, OwnerChangesResetStateAndFireOnChangeOnce) {
   memo.SetText("abc\r\ndefgh");
   EXPECT_EQ(changes, 1);
-  memo.MoveCaret(1, 3, false);
-  memo.MoveCaret(1, 5, true);
+  memo.ClickGap(1, 3, false);
+  memo.ClickGap(1, 5, true);
   ASSERT_TRUE(memo.HasSelection());
   memo.SetText("abc\r\ndefgh"); // the same text: nothing
   EXPECT_EQ(changes, 1);
@@ -86,9 +86,10 @@ TEST_F(MemoTest, OwnerChangesResetStateAndFireOnChangeOnce) {
 TEST_F(MemoTest, EditFiresOnChangeOnceAtItsPaint) {
   memo.SetText("abc\r\ndef");
   changes = 0;
+  memo.ClickGap(0, 3, false);
   memo.BeginUpdate();
-  memo.EditLine(0, "abXc");
-  memo.EditLine(0, "abXYc");
+  memo.TypeText("XY");
+  EXPECT_EQ(memo.Text(), "abXYc\r\ndef");
   EXPECT_EQ(changes, 0); // painting is locked
   memo.EndUpdate();
   EXPECT_EQ(changes, 1);
@@ -229,7 +230,7 @@ TEST_F(MemoTest, RowEndColStopsAtTheVisibleEdge) {
 TEST_F(MemoTest, WordWrapAndResizeKeepTheCaretOnItsCharacter) {
   memo.SetText("hello world foo bar");
   memo.viewport()->repaint();
-  memo.MoveCaret(1, 5, false); // before 'f' of "world foo bar"... row 1 is "world foo "
+  memo.ClickGap(1, 5, false); // before 'f' of "world foo bar"... row 1 is "world foo "
   int line = -1, pos = -1;
   memo.RowColToLineChar(memo.CaretRow(), memo.CaretCol(), line, pos);
   ASSERT_EQ(pos, 11);
@@ -301,14 +302,13 @@ TEST_F(MemoTest, CaretHidesWhileItsRowIsOutOfView) {
 
 TEST_F(MemoTest, UndoKindsShareOrStartSnapshots) {
   memo.SetText("abc");
-  memo.EditLine(0, "abcd", ukInsert);
-  memo.EditLine(0, "abcde", ukInsert); // same kind: the first snapshot stays
+  memo.ClickGap(0, 4, false);
+  memo.TypeText("de"); // same kind: the first snapshot stays
   EXPECT_TRUE(memo.CanUndo());
   EXPECT_EQ(memo.UndoRecord().Text, "abc\r\n");
-  memo.EditLine(0, "abcd", ukDelete); // another kind: a new snapshot
+  memo.PressKey(Qt::Key_Backspace); // another kind: a new snapshot
   EXPECT_EQ(memo.UndoRecord().Text, "abcde\r\n");
-  memo.EditLine(0, "abcdX", ukInsert);
-  memo.EditLine(0, "abcdXY", ukInsert);
+  memo.TypeText("XY");
   memo.Undo();
   EXPECT_EQ(memo.Text(), "abcd");
   EXPECT_TRUE(memo.CanUndo());
@@ -316,9 +316,8 @@ TEST_F(MemoTest, UndoKindsShareOrStartSnapshots) {
 
 TEST_F(MemoTest, DoubleUndoReturnsToWhereTheFirstStarted) {
   memo.SetText("abc\r\ndef");
-  memo.MoveCaret(1, 2, false);
-  memo.EditLine(1, "dXef", ukInsert);
-  memo.MoveCaret(1, 3, false);
+  memo.ClickGap(1, 2, false);
+  memo.TypeText("X");
   changes = 0;
   memo.Undo();
   EXPECT_EQ(memo.Text(), "abc\r\ndef");
@@ -365,8 +364,8 @@ TEST_F(MemoTest, ClearSelectionIsUndoneInOneStep) {
 // The snapshot remembers visual rows; a relayout in between must not leave the caret outside.
 TEST_F(MemoTest, UndoAfterRelayoutKeepsCaretInTheLayout) {
   memo.SetText(Alphabet + Alphabet);
-  memo.MoveCaret(5, 3, false);
-  memo.EditLine(0, Alphabet, ukDelete);
+  memo.ClickGap(5, 3, false);
+  memo.PressKey(Qt::Key_Backspace);
   memo.SetScrollBars(ssBoth); // one row now
   memo.Undo();
   EXPECT_EQ(memo.Text(), Alphabet + Alphabet);

@@ -5,6 +5,9 @@
 #include "Errors.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -52,19 +55,72 @@ inline std::vector<std::string> RowTexts(const TFormatter& F) {
   return rows;
 }
 
-// Exposes the steps an editing operation is made of, so that the tests can change the text the
-// way the memo itself does (with the line-list hook silenced) and move the caret as the caret
-// movements do.
+// The memo on the test canvas, with real key and mouse input, and its inner state in reach.
 class TTestMemo : public TColorMemo {
 public:
+  // The inner operations and state the tests look at.
+  using TColorMemo::BuildContextMenu;
+  using TColorMemo::Caret;
+  using TColorMemo::CaretPixel;
+  using TColorMemo::ChangedRowsKnown;
+  using TColorMemo::ClearUndo;
+  using TColorMemo::DeleteChar;
   using TColorMemo::FCaretCol;
   using TColorMemo::FCaretRow;
+  using TColorMemo::FirstChangedRow;
+  using TColorMemo::FormatLines;
+  using TColorMemo::Formatter;
   using TColorMemo::FSelEndCol;
   using TColorMemo::FSelEndRow;
   using TColorMemo::FSelStartCol;
   using TColorMemo::FSelStartRow;
+  using TColorMemo::GetRowText;
+  using TColorMemo::HasSelection;
+  using TColorMemo::HorzPageChars;
+  using TColorMemo::HorzRange;
+  using TColorMemo::HorzStep;
+  using TColorMemo::HScrollTo;
+  using TColorMemo::InsertChar;
+  using TColorMemo::IsAllSelected;
+  using TColorMemo::IsCaretRowVisible;
+  using TColorMemo::IsCaretXVisible;
+  using TColorMemo::IsModified;
+  using TColorMemo::IsSelected;
+  using TColorMemo::LastChangedRow;
+  using TColorMemo::LineHeight;
+  using TColorMemo::Loaded;
+  using TColorMemo::PaintFirstRow;
+  using TColorMemo::PaintFromTop;
+  using TColorMemo::PaintLastRow;
+  using TColorMemo::PaintRect;
+  using TColorMemo::PaintToBottom;
+  using TColorMemo::PaintTop;
+  using TColorMemo::RowEndCol;
+  using TColorMemo::SaveUndo;
+  using TColorMemo::ScrollCaretIntoView;
+  using TColorMemo::ScrollToLeft;
+  using TColorMemo::ScrollToRowEnd;
+  using TColorMemo::SelectWord;
+  using TColorMemo::SelEndCol;
+  using TColorMemo::SelEndRow;
+  using TColorMemo::SelStartCol;
+  using TColorMemo::SelStartRow;
+  using TColorMemo::SetFastPaths;
+  using TColorMemo::ShiftState;
+  using TColorMemo::ShownImage;
+  using TColorMemo::State;
+  using TColorMemo::TextWidth;
+  using TColorMemo::TopRow;
+  using TColorMemo::UndoRecord;
+  using TColorMemo::UpdateScrollRanges;
+  using TColorMemo::VisibleRows;
+  using TColorMemo::WMHScroll;
+  using TColorMemo::WMVScroll;
 
-  TTestMemo() {
+  // Without a border, on the fixed-pitch canvas; or as a new memo is, where AsCreated.
+  explicit TTestMemo(bool AsCreated = false) {
+    if (AsCreated)
+      return;
     SetBorderStyle(bsNone);
     SetCanvas(std::make_unique<TFixedPitchCanvas>(8, 16));
   }
@@ -84,38 +140,45 @@ public:
     viewport()->repaint();
   }
 
-  // One line changed as an edit changes it, bracketed like an edit.
-  void EditLine(int Line, const std::string& S, int UndoKind = 0) {
-    BeginUpdate();
-    if (UndoKind != 0)
-      SaveUndo(UndoKind);
-    Include(msInternalChange);
-    Lines()->Put(Line, S);
-    Exclude(msInternalChange);
-    FormatLines();
-    UpdateScrollRanges();
-    KeepInLayout();
-    UpdateCaretY();
-    UpdateCaretX();
-    EndUpdate();
+  // A left click on the gap before column Col of visual row Row, with Shift held for a
+  // Shift+click: the caret moves as the mouse moves it. The gap must be in view.
+  void ClickGap(int Row, int Col, bool Shift) {
+    const std::string text = GetRowText(Row);
+    const int h = LineHeight();
+    const QPoint p(2 + Canvas()->TextWidth(text.substr(0, static_cast<size_t>(Col - 1))) -
+                       HorzOffset(),
+                   2 + (Row - TopRow()) * h + h / 2);
+    if (!viewport()->rect().adjusted(2, 2, -2, -2).contains(p))
+      ADD_FAILURE() << "gap " << Row << "," << Col << " is out of view";
+    else
+      ClickAt(p, Shift);
+  }
+  // A left click at a point of the client area.
+  void ClickAt(QPoint P, bool Shift) {
+    const Qt::KeyboardModifiers mods = Shift ? Qt::ShiftModifier : Qt::NoModifier;
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      QMouseEvent e(type, QPointF(P), QPointF(viewport()->mapToGlobal(P)), Qt::LeftButton,
+                    type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, mods);
+      QApplication::sendEvent(viewport(), &e);
+    }
   }
 
-  // A caret movement to the gap (Row, Col), with or without Shift.
-  void MoveCaret(int Row, int Col, bool Shift) {
-    BeginUpdate();
-    SetShiftState(Shift ? TShiftState(ssShift) : TShiftState(0));
-    CheckSelecting();
-    const int oldRow = FCaretRow;
-    const int oldCol = FCaretCol;
-    FCaretRow = Row;
-    FCaretCol = Col;
-    UpdateCaretY();
-    UpdateCaretX();
-    if (IsSelecting())
-      ExtendSelection(oldRow, oldCol);
-    EndUpdate();
+  // A key as Qt delivers it, with the text it types.
+  void PressKey(Qt::Key K, Qt::KeyboardModifiers M = Qt::NoModifier) {
+    QTest::keyClick(this, K, M);
+  }
+  // Characters typed as Qt delivers them: Unicode text with its key.
+  void TypeText(const QString& Text, Qt::KeyboardModifiers M = Qt::NoModifier) {
+    for (const QChar c : Text) {
+      const int key = c.isLetter() && c.unicode() < 128 ? c.toUpper().unicode() : 0;
+      QKeyEvent press(QEvent::KeyPress, key, M, QString(c));
+      QApplication::sendEvent(this, &press);
+      QKeyEvent release(QEvent::KeyRelease, key, M, QString(c));
+      QApplication::sendEvent(this, &release);
+    }
   }
 
+  // A selection put in place as a fixture, for the operations that read it.
   void SetSelection(int StartRow, int StartCol, int EndRow, int EndCol) {
     BeginUpdate();
     FSelStartRow = StartRow;
