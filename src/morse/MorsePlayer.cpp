@@ -12,14 +12,12 @@ namespace {
 // Enough to ride out a busy interface thread; Stop drops what is buffered, so it stays prompt.
 constexpr int BufferMilliseconds = 400;
 constexpr int FollowMilliseconds = 20;
-// Silence before the first mark: an output that has just started may lose its first moments.
-constexpr int LeadInMilliseconds = 150;
 
 } // namespace
 
-TKeyerDevice::TKeyerDevice(std::unique_ptr<TKeyer> Keyer, QObject* Parent)
+TKeyerDevice::TKeyerDevice(std::unique_ptr<TKeyer> Keyer, int LeadInMilliseconds, QObject* Parent)
     : QIODevice(Parent), FKeyer(std::move(Keyer)),
-      FLeadIn(static_cast<size_t>(FKeyer->SampleRate() * LeadInMilliseconds / 1000)),
+      FLeadIn(static_cast<size_t>(int64_t{FKeyer->SampleRate()} * LeadInMilliseconds / 1000)),
       FTail(static_cast<size_t>(FKeyer->SampleRate() * (BufferMilliseconds + 100) / 1000)) {}
 
 qint64 TKeyerDevice::bytesAvailable() const {
@@ -77,7 +75,7 @@ bool TMorsePlayer::Start(std::shared_ptr<const TRadiogramLines> Lines, const TKe
       return false;
   }
   FSampleRate = options.SampleRate;
-  FLeadInSamples = FSampleRate * LeadInMilliseconds / 1000;
+  FLeadInSamples = int64_t{FSampleRate} * options.LeadIn / 1000;
   FProgress = TKeyingProgress{};
   FProgress.Groups = CountGroups(Lines, Range);
   FProgress.CharSpeed = options.CharSpeed;
@@ -89,15 +87,11 @@ bool TMorsePlayer::Start(std::shared_ptr<const TRadiogramLines> Lines, const TKe
         {Sample + FLeadInSamples, Element.Line, Element.Pos, Element.Group, Element.CharSpeed});
   };
   keyer->OnBadSpeed = [this](int Line) { emit BadSpeedLine(Line); };
-  FDevice = new TKeyerDevice(std::move(keyer), this);
+  FDevice = new TKeyerDevice(std::move(keyer), options.LeadIn, this);
   FDevice->open(QIODevice::ReadOnly);
 
   FSink = new QAudioSink(Device, format, this);
   FSink->setBufferSize(FSampleRate * 2 * BufferMilliseconds / 1000);
-  connect(FSink, &QAudioSink::stateChanged, this, [this](QAudio::State State) {
-    if (State == QAudio::IdleState && FDevice && FDevice->AtEnd())
-      Stop();
-  });
   FSink->start(FDevice);
   if (FSink->error() != QAudio::NoError || FSink->state() == QAudio::StoppedState) {
     blockSignals(true);
@@ -105,11 +99,46 @@ bool TMorsePlayer::Start(std::shared_ptr<const TRadiogramLines> Lines, const TKe
     blockSignals(false);
     return false;
   }
+  // Only once it has started: a start that fails is told by the result alone.
+  connect(FSink, &QAudioSink::stateChanged, this,
+          [this](QAudio::State State) { OutputStateChanged(State); });
   FTimer = new QTimer(this);
   FTimer->setInterval(FollowMilliseconds);
   connect(FTimer, &QTimer::timeout, this, [this] { FollowOutput(); });
   FTimer->start();
   return true;
+}
+
+void TMorsePlayer::OutputStateChanged(QAudio::State State) {
+  if (State == QAudio::IdleState && FDevice && FDevice->AtEnd()) {
+    Stop();
+    return;
+  }
+  // A stopped output plays no more: the keying ends, and the next start opens a new one.
+  if (State == QAudio::StoppedState && FSink) {
+    const QAudio::Error error = FSink->error();
+    Stop();
+    if (error != QAudio::NoError)
+      emit Failed(error);
+  }
+}
+
+void TMorsePlayer::Pause() {
+  if (!FSink || FPaused)
+    return;
+  FSink->suspend();
+  FTimer->stop();
+  FPaused = true;
+  emit PausedChanged();
+}
+
+void TMorsePlayer::Resume() {
+  if (!FSink || !FPaused)
+    return;
+  FSink->resume();
+  FTimer->start();
+  FPaused = false;
+  emit PausedChanged();
 }
 
 // Moves the progress to the character the output has reached.
@@ -150,5 +179,9 @@ void TMorsePlayer::Stop() {
   FDevice->deleteLater();
   FDevice = nullptr;
   FAhead.clear();
+  const bool paused = FPaused;
+  FPaused = false;
   emit Finished();
+  if (paused)
+    emit PausedChanged();
 }

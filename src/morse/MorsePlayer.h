@@ -3,6 +3,7 @@
 // them, never the whole text at once, and the interface thread never waits for the output.
 #include "Keyer.h"
 
+#include <QAudio>
 #include <QAudioDevice>
 #include <QIODevice>
 #include <QObject>
@@ -18,7 +19,8 @@ class QTimer;
 class TKeyerDevice : public QIODevice {
   Q_OBJECT
 public:
-  explicit TKeyerDevice(std::unique_ptr<TKeyer> Keyer, QObject* Parent = nullptr);
+  // LeadInMilliseconds of silence come before the keying.
+  TKeyerDevice(std::unique_ptr<TKeyer> Keyer, int LeadInMilliseconds, QObject* Parent = nullptr);
   bool isSequential() const override { return true; }
   // Always unbuffered: a read renders just what the output asks for, with no read-ahead.
   bool open(OpenMode Mode) override { return QIODevice::open(Mode | Unbuffered); }
@@ -60,6 +62,10 @@ public:
              const TMorseOptions& Options, const QAudioDevice& Device);
   void Stop();
   bool Playing() const { return FSink != nullptr; }
+  // Holds the keying where it is; Resume goes on from the same sign.
+  void Pause();
+  void Resume();
+  bool Paused() const { return FPaused; }
   const TKeyingProgress& Progress() const { return FProgress; }
 
 signals:
@@ -69,6 +75,9 @@ signals:
   void BadSpeedLine(int Line);
   // Keying ended, at the end of the text or stopped.
   void Finished();
+  // The output failed while keying (the sound server went away, say); Finished came first.
+  void Failed(QAudio::Error Error);
+  void PausedChanged();
 
 private:
   struct TCharacterStart {
@@ -76,12 +85,14 @@ private:
     int Line, Pos, Group, CharSpeed;
   };
   void FollowOutput();
+  void OutputStateChanged(QAudio::State State);
 
   QAudioSink* FSink = nullptr;
   TKeyerDevice* FDevice = nullptr;
   QTimer* FTimer = nullptr;
   int FSampleRate = 0;
   int64_t FLeadInSamples = 0;
+  bool FPaused = false;
   // Characters rendered but not yet heard; the output holds only a fraction of a second.
   std::deque<TCharacterStart> FAhead;
   TKeyingProgress FProgress;
