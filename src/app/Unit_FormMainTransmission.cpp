@@ -276,7 +276,7 @@ void TFormMain::OpenCopyWindow(const TFormChild& Sent, const std::string& Header
   TFormChild* copy = NewChild();
   copy->NewRadiogram();
   copy->SetCaption(Replace(TransmissionText("Copy"), "%name%", Sent.Caption()));
-  copy->Memo->Lines()->SetText(Header + "\r\n");
+  copy->Memo->Lines()->SetText(Header + "\r\n\r\n");
   copy->Memo->TextHome();
   copy->Memo->CaretDown();
   copy->Modified = false;

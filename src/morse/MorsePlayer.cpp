@@ -18,7 +18,19 @@ constexpr int FollowMilliseconds = 20;
 TKeyerDevice::TKeyerDevice(std::unique_ptr<TKeyer> Keyer, int LeadInMilliseconds, QObject* Parent)
     : QIODevice(Parent), FKeyer(std::move(Keyer)),
       FLeadIn(static_cast<size_t>(int64_t{FKeyer->SampleRate()} * LeadInMilliseconds / 1000)),
-      FTail(static_cast<size_t>(FKeyer->SampleRate() * (BufferMilliseconds + 100) / 1000)) {}
+      FTail(static_cast<size_t>(FKeyer->SampleRate() * (BufferMilliseconds + 100) / 1000)),
+      FShift(static_cast<int64_t>(FLeadIn)) {
+  FKeyer->OnCharacter = [this](int64_t Sample, const TMorseElement& Element) {
+    if (FHoldAtSign) {
+      FHeld = true;
+      FPendingSample = Sample;
+      FPendingElement = Element;
+      return;
+    }
+    if (OnCharacter)
+      OnCharacter(Sample + FShift, Element);
+  };
+}
 
 qint64 TKeyerDevice::bytesAvailable() const {
   // The keyer renders on demand: as much as the output wants, until the text ends.
@@ -29,20 +41,47 @@ bool TKeyerDevice::AtEnd() const {
   return FKeyer->AtEnd() && FTail == 0;
 }
 
+void TKeyerDevice::HoldAtSign(bool Hold) {
+  FHoldAtSign = Hold;
+}
+
 qint64 TKeyerDevice::readData(char* Data, qint64 MaxSize) {
   auto* out = reinterpret_cast<int16_t*>(Data);
-  size_t samples = static_cast<size_t>(MaxSize / 2);
-  const size_t silence = std::min(samples, FLeadIn);
-  std::fill(out, out + silence, int16_t{0});
-  FLeadIn -= silence;
-  samples -= silence;
-  size_t done = silence + FKeyer->Render(out + silence, samples);
+  const size_t wanted = static_cast<size_t>(MaxSize / 2);
+  size_t done = std::min(wanted, FLeadIn);
+  std::fill(out, out + done, int16_t{0});
+  FLeadIn -= done;
+  while (done < wanted && !FKeyer->AtEnd()) {
+    if (FHeld && FHoldAtSign) {
+      std::fill(out + done, out + wanted, int16_t{0});
+      done = wanted;
+    } else if (FHeld) {
+      // The held sign goes on with its first sample, from here.
+      FHeld = false;
+      FShift = FOutput + static_cast<int64_t>(done) - FPendingSample;
+      if (OnCharacter)
+        OnCharacter(FPendingSample + FShift, FPendingElement);
+      out[done++] = FPendingValue;
+    } else if (FHoldAtSign) {
+      // Sample by sample, so that the sign to hold at is known before it sounds: its first sample
+      // is kept back.
+      int16_t value = 0;
+      const size_t rendered = FKeyer->Render(&value, 1);
+      if (FHeld)
+        FPendingValue = value;
+      else if (rendered == 1)
+        out[done++] = value;
+    } else {
+      done += FKeyer->Render(out + done, wanted - done);
+    }
+  }
   if (FKeyer->AtEnd()) {
-    const size_t tail = std::min(FTail, static_cast<size_t>(MaxSize / 2) - done);
+    const size_t tail = std::min(FTail, wanted - done);
     std::fill(out + done, out + done + tail, int16_t{0});
     FTail -= tail;
     done += tail;
   }
+  FOutput += static_cast<int64_t>(done);
   return static_cast<qint64>(done * 2);
 }
 
@@ -75,19 +114,17 @@ bool TMorsePlayer::Start(std::shared_ptr<const TRadiogramLines> Lines, const TKe
       return false;
   }
   FSampleRate = options.SampleRate;
-  FLeadInSamples = int64_t{FSampleRate} * options.LeadIn / 1000;
   FProgress = TKeyingProgress{};
   FProgress.Groups = CountGroups(Lines, Range);
   FProgress.CharSpeed = options.CharSpeed;
   FAhead.clear();
 
   auto keyer = std::make_unique<TKeyer>(std::move(Lines), Range, options);
-  keyer->OnCharacter = [this](int64_t Sample, const TMorseElement& Element) {
-    FAhead.push_back(
-        {Sample + FLeadInSamples, Element.Line, Element.Pos, Element.Group, Element.CharSpeed});
-  };
   keyer->OnBadSpeed = [this](int Line) { emit BadSpeedLine(Line); };
   FDevice = new TKeyerDevice(std::move(keyer), options.LeadIn, this);
+  FDevice->OnCharacter = [this](int64_t Sample, const TMorseElement& Element) {
+    FAhead.push_back({Sample, Element.Line, Element.Pos, Element.Group, Element.CharSpeed});
+  };
   FDevice->open(QIODevice::ReadOnly);
 
   FSink = new QAudioSink(Device, format, this);
@@ -123,11 +160,11 @@ void TMorsePlayer::OutputStateChanged(QAudio::State State) {
   }
 }
 
+// The output goes on playing silence, so that an output that sleeps when idle stays awake.
 void TMorsePlayer::Pause() {
   if (!FSink || FPaused)
     return;
-  FSink->suspend();
-  FTimer->stop();
+  FDevice->HoldAtSign(true);
   FPaused = true;
   emit PausedChanged();
 }
@@ -135,8 +172,7 @@ void TMorsePlayer::Pause() {
 void TMorsePlayer::Resume() {
   if (!FSink || !FPaused)
     return;
-  FSink->resume();
-  FTimer->start();
+  FDevice->HoldAtSign(false);
   FPaused = false;
   emit PausedChanged();
 }

@@ -28,6 +28,11 @@ public:
   // The keying and the silence after it are over.
   bool AtEnd() const;
   TKeyer& Keyer() { return *FKeyer; }
+  // Held, the device gives silence from the start of the next sign until released; the sign then
+  // goes on whole.
+  void HoldAtSign(bool Hold);
+  // Called with the sample of the device's output a character's first mark starts at.
+  std::function<void(int64_t Sample, const TMorseElement& Element)> OnCharacter;
 
 protected:
   qint64 readData(char* Data, qint64 MaxSize) override;
@@ -38,6 +43,13 @@ private:
   size_t FLeadIn; // samples of silence still to come before the keying
   // Silence after it, so that stopping at the end drops nothing but silence from the buffer.
   size_t FTail;
+  int64_t FShift;      // the output's sample of the keyer's sample 0
+  int64_t FOutput = 0; // samples given
+  bool FHoldAtSign = false;
+  bool FHeld = false; // at the sign below, its first sample kept back
+  int64_t FPendingSample = 0;
+  TMorseElement FPendingElement;
+  int16_t FPendingValue = 0;
 };
 
 // What is being keyed now.
@@ -62,7 +74,7 @@ public:
              const TMorseOptions& Options, const QAudioDevice& Device);
   void Stop();
   bool Playing() const { return FSink != nullptr; }
-  // Holds the keying where it is; Resume goes on from the same sign.
+  // Holds the keying before the next sign the output gets; Resume goes on with that sign.
   void Pause();
   void Resume();
   bool Paused() const { return FPaused; }
@@ -91,7 +103,6 @@ private:
   TKeyerDevice* FDevice = nullptr;
   QTimer* FTimer = nullptr;
   int FSampleRate = 0;
-  int64_t FLeadInSamples = 0;
   bool FPaused = false;
   // Characters rendered but not yet heard; the output holds only a fraction of a second.
   std::deque<TCharacterStart> FAhead;
