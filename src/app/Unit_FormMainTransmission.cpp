@@ -220,6 +220,7 @@ void TFormMain::TransmissionPauseExecute() {
     MorsePlayer->Resume();
   else
     MorsePlayer->Pause();
+  TransmissionPause->setChecked(MorsePlayer->Paused());
 }
 
 void TFormMain::TransmissionHideTextExecute() {
@@ -228,6 +229,7 @@ void TFormMain::TransmissionHideTextExecute() {
   TMorseOptions options = DialogMorse()->Options();
   options.HideText = !options.HideText;
   DialogMorse()->SetOptions(options);
+  TransmissionHideText->setChecked(options.HideText);
 }
 
 void TFormMain::TransmissionStartExecute() {
