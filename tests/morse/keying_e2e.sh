@@ -113,7 +113,8 @@ if e2e_start_program env PULSE_SERVER="$PULSE_SERVER"; then
   e2e_key F9
   sleep 2
   e2e_key Pause
-  sleep 0.5
+  # The hold comes after what the output holds (under half a second) and the sign under way.
+  sleep 1.5
   record_start "$E2E_TMP/pause.raw"
   status_paused=$(status)
   e2e_screenshot paused
