@@ -222,7 +222,8 @@ void TFormMain::CreateMenus() {
   EmptyPopupMenu->addActions({EditCut, EditCopy, EditPaste});
 }
 
-QToolBar* TFormMain::NewInnerToolBar(const char* Name, const std::vector<TAction*>& Buttons) {
+QToolBar* TFormMain::NewInnerToolBar(const char* Name, const std::vector<TAction*>& Buttons,
+                                     QToolBar* Before) {
   auto* bar = new QToolBar(ToolBar);
   bar->setObjectName(Name);
   bar->setIconSize(QSize(16, 16));
@@ -238,7 +239,11 @@ QToolBar* TFormMain::NewInnerToolBar(const char* Name, const std::vector<TAction
     bar->addAction(action);
     bar->widgetForAction(action)->installEventFilter(this);
   }
-  ToolBar->addWidget(bar);
+  QAction* before = nullptr;
+  for (QAction* action : ToolBar->actions())
+    if (Before && ToolBar->widgetForAction(action) == Before)
+      before = action;
+  ToolBar->insertWidget(before, bar);
   return bar;
 }
 

@@ -132,10 +132,16 @@ public:
   void TransmissionSettingsExecute();
   void TransmissionStartUpdate(TAction* Action);
   void TransmissionStopUpdate(TAction* Action);
+  // Pause holds the keying where it is; again (or F9) goes on from the same sign.
+  void TransmissionPauseExecute();
+  void TransmissionPauseUpdate(TAction* Action);
+  void TransmissionHideTextExecute();
   // A text of language section Transmission (ANSI), the built-in one until the file is read.
   std::string TransmissionText(const std::string& Key) const;
   TAction* TransmissionStart = nullptr;
   TAction* TransmissionStop = nullptr;
+  TAction* TransmissionPause = nullptr;
+  TAction* TransmissionHideText = nullptr;
   TAction* TransmissionWav = nullptr;
   TAction* TransmissionSettings = nullptr;
   QMenu* NTransmission = nullptr;
@@ -185,6 +191,7 @@ public:
   QToolBar* ToolBar2 = nullptr;
   QToolBar* ToolBar3 = nullptr;
   QToolBar* ToolBar4 = nullptr;
+  QToolBar* ToolBar5 = nullptr; // the keying: start, pause, stop
   QStatusBar* StatusBar = nullptr;
   std::vector<QLabel*> StatusPanels; // panels 0, 1 and 2
   QTimer* Timer_sbUpdate = nullptr;
@@ -222,7 +229,9 @@ private:
   void CreateToolBars();
   void CreateStatusBar();
   void LoadImages();
-  QToolBar* NewInnerToolBar(const char* Name, const std::vector<TAction*>& Buttons);
+  // Before: an inner bar the new one goes in front of; the end by default.
+  QToolBar* NewInnerToolBar(const char* Name, const std::vector<TAction*>& Buttons,
+                            QToolBar* Before = nullptr);
   void ConvertClipboard(bool ToOem);
   void CreateDocumentCommands();
   void CreatePrintCommands();
@@ -244,6 +253,7 @@ private:
   void ShowKeyingProgress();
   void KeyingFinished();
   void ShowWavWritten(const QString& Note);
+  void OpenCopyWindow(const TFormChild& Sent, const std::string& Header);
   std::map<std::string, std::string> FTransmissionTexts;
   QPointer<TFormChild> FKeyedChild;
   QString FStatusNotice;     // panel 2's own text, shown again when keying ends

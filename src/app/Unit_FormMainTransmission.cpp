@@ -1,5 +1,6 @@
-// The frame's Transmission menu: keying the active radiogram to the audio output, stopping it,
-// writing the same keying to a WAV file, and the transmission settings window.
+// The frame's Transmission menu: keying the active radiogram to the audio output, pausing and
+// stopping it, keying with the text hidden beside a copy window, writing the same keying to a
+// WAV file, and the transmission settings window.
 #include "Unit_FormMain.h"
 
 #include "AnsiText.h"
@@ -29,11 +30,20 @@ constexpr TTransmissionTextDefault TransmissionTextDefaults[] = {
     {"Caption", "Пе&редача"},
     {"Start", "&Передать"},
     {"Stop", "&Остановить"},
+    {"Pause", "П&ауза"},
+    {"HideText", "Скрывать &текст при передаче"},
     {"Wav", "&Записать в файл WAV..."},
     {"Settings", "Пара&метры передачи..."},
     {"NoAudio", "Нет устройства вывода звука: передать радиограмму нельзя."},
     {"Progress", "Передача: %speed% зн/мин, группа %group% из %groups%"},
     {"BadSpeed", "строка %line%: скорость не изменена"},
+    {"Paused", "пауза"},
+    {"Copy", "Приём: %name%"},
+    {"Failed", "Передача прервана: %error%."},
+    {"ErrorOpen", "устройство вывода звука не открылось"},
+    {"ErrorIO", "устройство вывода звука не принимает звук"},
+    {"ErrorUnderrun", "звук не успевал поступать на устройство вывода"},
+    {"ErrorFatal", "звуковой сервер или устройство вывода звука пропали"},
     {"WavTitle", "Записать передачу в файл WAV"},
     {"WavFilter", "Звуковые файлы WAV (*.wav)|*.wav"},
     {"WavProgress", "Запись в файл WAV..."},
@@ -58,6 +68,20 @@ std::string Replace(std::string Text, const std::string& Field, const std::strin
 
 TMorseOptions CurrentMorseOptions() {
   return DialogMorse() ? DialogMorse()->Options() : TMorseOptions();
+}
+
+// The language key naming an error of the audio output.
+const char* OutputErrorKey(QAudio::Error Error) {
+  switch (Error) {
+  case QAudio::OpenError:
+    return "ErrorOpen";
+  case QAudio::IOError:
+    return "ErrorIO";
+  case QAudio::UnderrunError:
+    return "ErrorUnderrun";
+  default:
+    return "ErrorFatal";
+  }
 }
 
 // The radiogram's lines as they are now, and the part to key: the selection when there is one,
@@ -95,28 +119,43 @@ void TFormMain::CreateTransmissionCommands() {
   };
   TransmissionStart = command("TransmissionStart", "&Передать", "F9", "24-TransmissionStart");
   TransmissionStop = command("TransmissionStop", "&Остановить", "Esc", "25-TransmissionStop");
+  TransmissionPause = command("TransmissionPause", "П&ауза", "Pause", "28-TransmissionPause");
+  TransmissionPause->setCheckable(true);
+  TransmissionHideText =
+      NewAction("TransmissionHideText", "Скрывать &текст при передаче", QKeySequence(), -1);
+  TransmissionHideText->setCheckable(true);
   TransmissionWav = command("TransmissionWav", "&Записать в файл WAV...", "", "26-TransmissionWav");
   TransmissionSettings =
       command("TransmissionSettings", "Пара&метры передачи...", "", "27-TransmissionSettings");
-  for (TAction* action :
-       {TransmissionStart, TransmissionStop, TransmissionWav, TransmissionSettings})
+  for (TAction* action : {TransmissionStart, TransmissionStop, TransmissionPause,
+                          TransmissionHideText, TransmissionWav, TransmissionSettings})
     action->SetHint(action->text());
   TransmissionStart->OnExecute = [this] { TransmissionStartExecute(); };
   TransmissionStart->OnUpdate = [this](TAction* action) { TransmissionStartUpdate(action); };
   TransmissionStop->OnExecute = [this] { TransmissionStopExecute(); };
   TransmissionStop->OnUpdate = [this](TAction* action) { TransmissionStopUpdate(action); };
+  TransmissionPause->OnExecute = [this] { TransmissionPauseExecute(); };
+  TransmissionPause->OnUpdate = [this](TAction* action) { TransmissionPauseUpdate(action); };
+  TransmissionHideText->OnExecute = [this] { TransmissionHideTextExecute(); };
+  TransmissionHideText->OnUpdate = [](TAction* action) {
+    action->setChecked(CurrentMorseOptions().HideText);
+  };
   TransmissionWav->OnExecute = [this] { TransmissionWavExecute(); };
   TransmissionWav->OnUpdate = [this](TAction* action) { FileSaveAsCloseSelectAllUpdate(action); };
   TransmissionSettings->OnExecute = [this] { TransmissionSettingsExecute(); };
 
   NTransmission = new QMenu(QString::fromUtf8("Пе&редача"), this);
   NTransmission->setObjectName("NTransmission");
-  NTransmission->addActions({TransmissionStart, TransmissionStop});
+  NTransmission->addActions({TransmissionStart, TransmissionPause, TransmissionStop});
+  NTransmission->addSeparator();
+  NTransmission->addAction(TransmissionHideText);
   NTransmission->addSeparator();
   NTransmission->addAction(TransmissionWav);
   NTransmission->addSeparator();
   NTransmission->addAction(TransmissionSettings);
   menuBar()->insertMenu(NWindows->menuAction(), NTransmission);
+  ToolBar5 = NewInnerToolBar("ToolBar5", {TransmissionStart, TransmissionPause, TransmissionStop},
+                             ToolBar4);
 
   MorsePlayer = new TMorsePlayer(this);
   connect(MorsePlayer, &TMorsePlayer::ProgressChanged, this, [this] { ShowKeyingProgress(); });
@@ -126,6 +165,19 @@ void TFormMain::CreateTransmissionCommands() {
     ShowKeyingProgress();
   });
   connect(MorsePlayer, &TMorsePlayer::Finished, this, [this] { KeyingFinished(); });
+  connect(MorsePlayer, &TMorsePlayer::PausedChanged, this, [this] {
+    if (MorsePlayer->Playing())
+      ShowKeyingProgress();
+  });
+  // Told once the output's own signal has returned.
+  connect(
+      MorsePlayer, &TMorsePlayer::Failed, this,
+      [this](QAudio::Error Error) {
+        ModalUI().ErrorBox(this, Application().Title,
+                           Replace(TransmissionText("Failed"), "%error%",
+                                   TransmissionText(OutputErrorKey(Error))));
+      },
+      Qt::QueuedConnection);
 }
 
 void TFormMain::InitTransmissionLanguage(const std::string& FileName) {
@@ -133,13 +185,13 @@ void TFormMain::InitTransmissionLanguage(const std::string& FileName) {
   for (const TTransmissionTextDefault& d : TransmissionTextDefaults)
     FTransmissionTexts[d.Key] = ini.ReadString("Transmission", d.Key, AnsiText(d.Utf8Default));
   NTransmission->setTitle(Q(FTransmissionTexts["Caption"]));
-  const std::pair<TAction*, const char*> commands[] = {{TransmissionStart, "Start"},
-                                                       {TransmissionStop, "Stop"},
-                                                       {TransmissionWav, "Wav"},
-                                                       {TransmissionSettings, "Settings"}};
+  const std::pair<TAction*, const char*> commands[] = {
+      {TransmissionStart, "Start"}, {TransmissionStop, "Stop"},
+      {TransmissionPause, "Pause"}, {TransmissionHideText, "HideText"},
+      {TransmissionWav, "Wav"},     {TransmissionSettings, "Settings"}};
   for (const auto& [action, key] : commands) {
     action->setText(Q(FTransmissionTexts[key]));
-    action->SetHint(action->text());
+    action->SetHint(QString(action->text()).remove(QChar('&')));
   }
 }
 
@@ -161,8 +213,34 @@ void TFormMain::TransmissionStopUpdate(TAction* Action) {
   Action->setEnabled(MorsePlayer->Playing());
 }
 
+void TFormMain::TransmissionPauseUpdate(TAction* Action) {
+  Action->setEnabled(MorsePlayer->Playing());
+  Action->setChecked(MorsePlayer->Paused());
+}
+
+void TFormMain::TransmissionPauseExecute() {
+  if (MorsePlayer->Paused())
+    MorsePlayer->Resume();
+  else
+    MorsePlayer->Pause();
+  TransmissionPause->setChecked(MorsePlayer->Paused());
+}
+
+void TFormMain::TransmissionHideTextExecute() {
+  if (!DialogMorse())
+    return;
+  TMorseOptions options = DialogMorse()->Options();
+  options.HideText = !options.HideText;
+  DialogMorse()->SetOptions(options);
+  TransmissionHideText->setChecked(options.HideText);
+}
+
 void TFormMain::TransmissionStartExecute() {
-  // F9 again stops, as Esc does.
+  // F9 again goes on after a pause, and stops otherwise, as Esc does.
+  if (MorsePlayer->Paused()) {
+    MorsePlayer->Resume();
+    return;
+  }
   if (MorsePlayer->Playing()) {
     TransmissionStopExecute();
     return;
@@ -184,12 +262,29 @@ void TFormMain::TransmissionStartExecute() {
     MorsePlayer->Stop();
   });
   FStatusNotice = StatusPanels[2]->text();
-  if (!MorsePlayer->Start(std::move(lines), range, CurrentMorseOptions(), device)) {
+  const TMorseOptions options = CurrentMorseOptions();
+  if (!MorsePlayer->Start(lines, range, options, device)) {
     FKeyedChild = nullptr;
     ModalUI().ErrorBox(this, Application().Title, TransmissionText("NoAudio"));
     return;
   }
+  if (options.HideText) {
+    child->SetTextHidden(true);
+    OpenCopyWindow(*child, lines->empty() ? std::string() : lines->front());
+  }
   ShowKeyingProgress();
+}
+
+// An ordinary new radiogram for the trainee's copy, holding the sent one's header line, with the
+// caret on the line after it.
+void TFormMain::OpenCopyWindow(const TFormChild& Sent, const std::string& Header) {
+  TFormChild* copy = NewChild();
+  copy->NewRadiogram();
+  copy->SetCaption(Replace(TransmissionText("Copy"), "%name%", Sent.Caption()));
+  copy->Memo->Lines()->SetText(Header + "\r\n\r\n");
+  copy->Memo->TextHome();
+  copy->Memo->CaretDown();
+  copy->Modified = false;
 }
 
 void TFormMain::TransmissionStopExecute() {
@@ -204,6 +299,8 @@ void TFormMain::ShowKeyingProgress() {
   text = Replace(text, "%group%",
                  std::to_string(std::min(std::max(progress.Group, 1), progress.Groups)));
   text = Replace(text, "%groups%", std::to_string(progress.Groups));
+  if (MorsePlayer->Paused())
+    text += AnsiText(" — ") + TransmissionText("Paused");
   StatusPanels[2]->setText(Q(text + FBadSpeedNote));
   if (FKeyedChild)
     FKeyedChild->SetKeyedSymbol(progress.Line, progress.Pos);
@@ -213,6 +310,7 @@ void TFormMain::KeyingFinished() {
   if (FKeyedChild) {
     FKeyedChild->disconnect(MorsePlayer);
     FKeyedChild->SetKeyedSymbol(-1, 0);
+    FKeyedChild->SetTextHidden(false);
   }
   FKeyedChild = nullptr;
   StatusPanels[2]->setText(FStatusNotice);

@@ -254,6 +254,15 @@ void TFormChild::MemoGetSymbolColor(TObject* /*Sender*/, unsigned char Ch, int R
   if (!FSymbolMarks.empty())
     if (const auto mark = FSymbolMarks.find({Row, Col}); mark != FSymbolMarks.end())
       BkColor = mark->second;
+  if (FTextHidden && Row > 0)
+    TextColor = BkColor = ColorOfWorkSpace;
+}
+
+void TFormChild::SetTextHidden(bool Hidden) {
+  if (Hidden == FTextHidden)
+    return;
+  FTextHidden = Hidden;
+  Memo->RepaintNow();
 }
 
 void TFormChild::SetKeyedSymbol(int Line, int Pos) {

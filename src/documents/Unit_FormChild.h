@@ -41,6 +41,10 @@ public:
   // The character being keyed (line from 0, character from 1) shows its colours exchanged, as a
   // selected one does; a line of -1 marks none.
   void SetKeyedSymbol(int Line, int Pos);
+  // While hidden, every line after the header is drawn in the workspace's colour, selected or
+  // keyed characters too, so that a trainee keyed the text cannot read it.
+  void SetTextHidden(bool Hidden);
+  bool TextHidden() const { return FTextHidden; }
 
   std::string Caption() const;
   void SetCaption(const std::string& Value);
@@ -76,6 +80,7 @@ private:
   TRadiogramColors RadiogramColors() const;
   int FKeyedLine = -1;
   int FKeyedPos = 0;
+  bool FTextHidden = false;
 };
 
 // The folder part of a path, ending with its separator.

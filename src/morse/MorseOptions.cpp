@@ -24,6 +24,8 @@ constexpr TMorseOptionField Fields[] = {
     {"QrmOffset", &TMorseOptions::QrmOffset, nullptr},
     {"QrmLevel", &TMorseOptions::QrmLevel, nullptr},
     {"Seed", &TMorseOptions::Seed, nullptr},
+    {"LeadIn", &TMorseOptions::LeadIn, nullptr},
+    {"HideText", nullptr, &TMorseOptions::HideText},
 };
 
 } // namespace
@@ -48,6 +50,7 @@ TMorseOptions ValidMorseOptions(const TMorseOptions& Options) {
   o.QrmSpeed = std::clamp(o.QrmSpeed, MinMorseSpeed, MaxMorseSpeed);
   o.QrmOffset = std::clamp(o.QrmOffset, -1500, 1500);
   o.QrmLevel = std::clamp(o.QrmLevel, -60, 20);
+  o.LeadIn = std::clamp(o.LeadIn, MinMorseLeadIn, MaxMorseLeadIn);
   return o;
 }
 

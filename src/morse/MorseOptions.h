@@ -1,5 +1,6 @@
 #pragma once
-// The transmission settings: speeds, tone, volume, output rate and band conditions.
+// The transmission settings: speeds, tone, volume, output rate, band conditions, and how the
+// keying is played.
 #include <string>
 
 class TIniFile;
@@ -21,7 +22,14 @@ struct TMorseOptions {
   int QrmOffset = 300; // Hz from the tone
   int QrmLevel = -6;   // dB against the signal
   int Seed = 1;
+  // Silence before the first sign on the audio output (ms): an output that wakes from sleep
+  // (Bluetooth, HDMI) swallows its first moments. A WAV file starts at its first mark.
+  int LeadIn = 150;
+  bool HideText = false; // the keyed radiogram is drawn blank and a copy window opens
 };
+
+constexpr int MinMorseLeadIn = 0;
+constexpr int MaxMorseLeadIn = 3000;
 
 // The output rates offered.
 constexpr int MorseSampleRates[] = {8000, 11025, 16000, 22050, 44100, 48000};

@@ -3,6 +3,7 @@
 // them, never the whole text at once, and the interface thread never waits for the output.
 #include "Keyer.h"
 
+#include <QAudio>
 #include <QAudioDevice>
 #include <QIODevice>
 #include <QObject>
@@ -18,7 +19,8 @@ class QTimer;
 class TKeyerDevice : public QIODevice {
   Q_OBJECT
 public:
-  explicit TKeyerDevice(std::unique_ptr<TKeyer> Keyer, QObject* Parent = nullptr);
+  // LeadInMilliseconds of silence come before the keying.
+  TKeyerDevice(std::unique_ptr<TKeyer> Keyer, int LeadInMilliseconds, QObject* Parent = nullptr);
   bool isSequential() const override { return true; }
   // Always unbuffered: a read renders just what the output asks for, with no read-ahead.
   bool open(OpenMode Mode) override { return QIODevice::open(Mode | Unbuffered); }
@@ -26,6 +28,11 @@ public:
   // The keying and the silence after it are over.
   bool AtEnd() const;
   TKeyer& Keyer() { return *FKeyer; }
+  // Held, the device gives silence from the start of the next sign until released; the sign then
+  // goes on whole.
+  void HoldAtSign(bool Hold);
+  // Called with the sample of the device's output a character's first mark starts at.
+  std::function<void(int64_t Sample, const TMorseElement& Element)> OnCharacter;
 
 protected:
   qint64 readData(char* Data, qint64 MaxSize) override;
@@ -36,6 +43,13 @@ private:
   size_t FLeadIn; // samples of silence still to come before the keying
   // Silence after it, so that stopping at the end drops nothing but silence from the buffer.
   size_t FTail;
+  int64_t FShift;      // the output's sample of the keyer's sample 0
+  int64_t FOutput = 0; // samples given
+  bool FHoldAtSign = false;
+  bool FHeld = false; // at the sign below, its first sample kept back
+  int64_t FPendingSample = 0;
+  TMorseElement FPendingElement;
+  int16_t FPendingValue = 0;
 };
 
 // What is being keyed now.
@@ -60,6 +74,10 @@ public:
              const TMorseOptions& Options, const QAudioDevice& Device);
   void Stop();
   bool Playing() const { return FSink != nullptr; }
+  // Holds the keying before the next sign the output gets; Resume goes on with that sign.
+  void Pause();
+  void Resume();
+  bool Paused() const { return FPaused; }
   const TKeyingProgress& Progress() const { return FProgress; }
 
 signals:
@@ -69,6 +87,9 @@ signals:
   void BadSpeedLine(int Line);
   // Keying ended, at the end of the text or stopped.
   void Finished();
+  // The output failed while keying (the sound server went away, say); Finished came first.
+  void Failed(QAudio::Error Error);
+  void PausedChanged();
 
 private:
   struct TCharacterStart {
@@ -76,12 +97,13 @@ private:
     int Line, Pos, Group, CharSpeed;
   };
   void FollowOutput();
+  void OutputStateChanged(QAudio::State State);
 
   QAudioSink* FSink = nullptr;
   TKeyerDevice* FDevice = nullptr;
   QTimer* FTimer = nullptr;
   int FSampleRate = 0;
-  int64_t FLeadInSamples = 0;
+  bool FPaused = false;
   // Characters rendered but not yet heard; the output holds only a fraction of a second.
   std::deque<TCharacterStart> FAhead;
   TKeyingProgress FProgress;

@@ -109,6 +109,10 @@ void TDialogMorse::CreateComponents() {
     ComboBoxSampleRate->addItem(QString::number(rate), rate);
   LabelSampleRate = NewLabel(GroupBoxSound, "LabelSampleRate", ComboBoxSampleRate);
   AddRow(sound, LabelSampleRate, ComboBoxSampleRate);
+  SpinEditLeadIn = NewSpinEdit(GroupBoxSound, "SpinEditLeadIn", MinMorseLeadIn, MaxMorseLeadIn);
+  SpinEditLeadIn->setSingleStep(50);
+  LabelLeadIn = NewLabel(GroupBoxSound, "LabelLeadIn", SpinEditLeadIn);
+  AddRow(sound, LabelLeadIn, SpinEditLeadIn);
   layout->addWidget(GroupBoxSound);
 
   GroupBoxBand = new QGroupBox(this);
@@ -178,6 +182,7 @@ void TDialogMorse::InitLanguage(const std::string& Path) {
   LabelTone->setText(text("Tone", "Тон, Гц"));
   LabelVolume->setText(text("Volume", "Громкость, %"));
   LabelSampleRate->setText(text("SampleRate", "Частота дискретизации, Гц"));
+  LabelLeadIn->setText(text("LeadIn", "Пауза перед передачей, мс"));
   GroupBoxBand->setTitle(text("GroupBoxBand", "Условия приёма"));
   CheckBoxNoise->setText(text("Noise", "Шум"));
   LabelNoiseSnr->setText(text("NoiseSnr", "Сигнал/шум в полосе 500 Гц, дБ"));
@@ -188,7 +193,7 @@ void TDialogMorse::InitLanguage(const std::string& Path) {
   LabelQrmSpeed->setText(text("QrmSpeed", "Скорость помехи, зн/мин"));
   LabelQrmOffset->setText(text("QrmOffset", "Сдвиг тона помехи, Гц"));
   LabelQrmLevel->setText(text("QrmLevel", "Уровень помехи, дБ"));
-  LabelSeed->setText(text("Seed", "Начальное число случайных помех"));
+  LabelSeed->setText(text("Seed", "Зерно случайных помех"));
   ButtonOk->setText(AnsiToQString(FormMain()->OtherText("ButtonOk")));
   ButtonCancel->setText(AnsiToQString(FormMain()->OtherText("ButtonCancel")));
 }
@@ -216,6 +221,7 @@ void TDialogMorse::ShowOptions() {
   SpinEditTone->setValue(FOptions.Tone);
   SpinEditVolume->setValue(FOptions.Volume);
   ComboBoxSampleRate->setCurrentIndex(ComboBoxSampleRate->findData(FOptions.SampleRate));
+  SpinEditLeadIn->setValue(FOptions.LeadIn);
   CheckBoxNoise->setChecked(FOptions.Noise);
   SpinEditNoiseSnr->setValue(FOptions.NoiseSnr);
   CheckBoxQsb->setChecked(FOptions.Qsb);
@@ -230,13 +236,15 @@ void TDialogMorse::ShowOptions() {
 }
 
 TMorseOptions TDialogMorse::ControlOptions() const {
-  TMorseOptions options;
+  // What the window does not show (the menu's hidden text) stays as it is.
+  TMorseOptions options = FOptions;
   options.CharSpeed = SpinEditCharSpeed->value();
   options.Farnsworth = CheckBoxFarnsworth->isChecked();
   options.OverallSpeed = SpinEditOverallSpeed->value();
   options.Tone = SpinEditTone->value();
   options.Volume = SpinEditVolume->value();
   options.SampleRate = ComboBoxSampleRate->currentData().toInt();
+  options.LeadIn = SpinEditLeadIn->value();
   options.Noise = CheckBoxNoise->isChecked();
   options.NoiseSnr = SpinEditNoiseSnr->value();
   options.Qsb = CheckBoxQsb->isChecked();

@@ -1,7 +1,7 @@
 #pragma once
-// The transmission settings window "Параметры передачи": speeds, tone, volume, output rate and
-// band conditions. It is the store of these options while the program runs; its placement and
-// options live in section Morse of the settings file.
+// The transmission settings window "Параметры передачи": speeds, tone, volume, output rate, the
+// pause before keying and band conditions. It is the store of these options while the program runs;
+// its placement and options live in section Morse of the settings file.
 #include "MorseOptions.h"
 
 #include <QDialog>
@@ -46,6 +46,8 @@ public:
   QSpinBox* SpinEditVolume;
   QLabel* LabelSampleRate;
   QComboBox* ComboBoxSampleRate;
+  QLabel* LabelLeadIn;
+  QSpinBox* SpinEditLeadIn;
   QGroupBox* GroupBoxBand;
   QCheckBox* CheckBoxNoise;
   QLabel* LabelNoiseSnr;

@@ -446,23 +446,16 @@ QChar MnemonicOf(const QString& Caption) {
 }
 
 // Every menu of the bar and every command in it can be reached by a letter, with the built-in
-// texts and with each shipped language file; no two share a letter within their menu. The two
-// commands the Передача menu is to get keep their letters free.
+// texts and with each shipped language file; no two share a letter within their menu.
 TEST_F(FormMainTest, EveryMenuAndCommandHasALetterOfItsOwn) {
-  struct Language {
-    const char* File;
-    const char* Reserved; // free in the Transmission menu
-  };
-  for (const Language& language :
-       {Language{nullptr, "ат"}, Language{"Rus.lng", "ат"}, Language{"Eng.lng", "ah"}}) {
-    SCOPED_TRACE(language.File ? language.File : "built-in texts");
+  for (const char* file : {static_cast<const char*>(nullptr), "Rus.lng", "Eng.lng"}) {
+    SCOPED_TRACE(file ? file : "built-in texts");
     QFile::remove(Dir.filePath("Tumbel2.ini"));
-    if (language.File) {
-      QFile::remove(Dir.filePath(language.File));
-      ASSERT_TRUE(QFile::copy(QStringLiteral(TUMBEL_SOURCE_DIR "/resources/") + language.File,
-                              Dir.filePath(language.File)));
-      WriteFile(Dir.filePath("Tumbel2.ini"),
-                std::string("[Paths]\r\nLanguage=") + language.File + "\r\n");
+    if (file) {
+      QFile::remove(Dir.filePath(file));
+      ASSERT_TRUE(QFile::copy(QStringLiteral(TUMBEL_SOURCE_DIR "/resources/") + file,
+                              Dir.filePath(file)));
+      WriteFile(Dir.filePath("Tumbel2.ini"), std::string("[Paths]\r\nLanguage=") + file + "\r\n");
     }
     Start();
     std::map<QChar, QString> bar;
@@ -481,11 +474,6 @@ TEST_F(FormMainTest, EveryMenuAndCommandHasALetterOfItsOwn) {
         EXPECT_FALSE(itemLetter.isNull()) << Ansi(item->text());
         EXPECT_TRUE(items.emplace(itemLetter, item->text()).second)
             << Ansi(item->text()) << " and " << Ansi(items[itemLetter]);
-      }
-      if (menu != Frame->NTransmission)
-        continue;
-      for (QChar reserved : QString::fromUtf8(language.Reserved)) {
-        EXPECT_EQ(items.count(reserved), 0u) << Ansi(items[reserved]);
       }
     }
     EXPECT_EQ(bar.size(), 6u) << "File, Edit, Service, Transmission, Windows, Help";

@@ -22,6 +22,7 @@
 #include <QMenuBar>
 #include <QProgressDialog>
 #include <QSpinBox>
+#include <QToolBar>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -118,6 +119,7 @@ TEST_F(TransmissionTest, TheMenuStandsBetweenServiceAndWindowsWithItsCommands) {
   };
   for (const Command& c : {Command{Frame->TransmissionStart, "&Передать", "F9"},
                            Command{Frame->TransmissionStop, "&Остановить", "Esc"},
+                           Command{Frame->TransmissionPause, "П&ауза", "Pause"},
                            Command{Frame->TransmissionWav, "&Записать в файл WAV...", ""},
                            Command{Frame->TransmissionSettings, "Пара&метры передачи...", ""}}) {
     EXPECT_EQ(c.Action->text(), QString::fromUtf8(c.Caption));
@@ -126,8 +128,27 @@ TEST_F(TransmissionTest, TheMenuStandsBetweenServiceAndWindowsWithItsCommands) {
     EXPECT_TRUE(Frame->ActionList->Actions().contains(c.Action)) << c.Caption;
     EXPECT_TRUE(Frame->NTransmission->actions().contains(c.Action)) << c.Caption;
   }
-  // Without a radiogram there is nothing to key; Stop waits for keying.
+  EXPECT_EQ(Frame->TransmissionPause->Hint(), QString::fromUtf8("Пауза"));
+  EXPECT_TRUE(Frame->NTransmission->actions().contains(Frame->TransmissionHideText));
+  EXPECT_TRUE(Frame->TransmissionHideText->isCheckable());
+  EXPECT_EQ(Frame->TransmissionHideText->text(),
+            QString::fromUtf8("Скрывать &текст при передаче"));
+  // The keying's buttons stand before Help's.
+  QStringList buttons;
+  for (QAction* action : Frame->ToolBar5->actions())
+    buttons << action->objectName();
+  EXPECT_EQ(buttons.join(","), "TransmissionStart,TransmissionPause,TransmissionStop");
+  const auto place = [&](QToolBar* Bar) {
+    for (int i = 0; i < Frame->ToolBar->actions().size(); ++i)
+      if (Frame->ToolBar->widgetForAction(Frame->ToolBar->actions()[i]) == Bar)
+        return i;
+    return -1;
+  };
+  EXPECT_EQ(place(Frame->ToolBar5), place(Frame->ToolBar3) + 1);
+  EXPECT_EQ(place(Frame->ToolBar4), place(Frame->ToolBar5) + 1);
+  // Without a radiogram there is nothing to key; Stop and Pause wait for keying.
   Frame->ActionList->UpdateActions();
+  EXPECT_FALSE(Frame->TransmissionPause->isEnabled());
   EXPECT_FALSE(Frame->TransmissionStart->isEnabled());
   EXPECT_FALSE(Frame->TransmissionWav->isEnabled());
   EXPECT_FALSE(Frame->TransmissionStop->isEnabled());
@@ -145,6 +166,8 @@ TEST_F(TransmissionTest, TextsComeFromTheLanguageFile) {
   language.WriteString("Transmission", "NoAudio", "No sound");
   language.WriteString("Morse", "Caption", "Transmission settings");
   language.WriteString("Morse", "CharSpeed", "Character speed");
+  language.WriteString("Morse", "LeadIn", "Silence first");
+  language.WriteString("Transmission", "Pause", "Hold");
   Start();
   EXPECT_EQ(Frame->NTransmission->title(), "Transmit");
   EXPECT_EQ(Frame->TransmissionStart->text(), "Send");
@@ -152,6 +175,9 @@ TEST_F(TransmissionTest, TextsComeFromTheLanguageFile) {
   EXPECT_EQ(Frame->TransmissionStop->text(), QString::fromUtf8("&Остановить"));
   EXPECT_EQ(Morse->windowTitle(), "Transmission settings");
   EXPECT_EQ(Morse->LabelCharSpeed->text(), "Character speed");
+  EXPECT_EQ(Morse->LabelLeadIn->text(), "Silence first");
+  EXPECT_EQ(Frame->TransmissionPause->text(), "Hold");
+  EXPECT_EQ(Morse->LabelSeed->text(), QString::fromUtf8("Зерно случайных помех"));
   NewRadiogram("Ш\nПАРИЖ");
   Frame->TransmissionStart->Execute();
   ASSERT_EQ(UI.CountOf("error"), 1);
@@ -329,12 +355,17 @@ TEST_F(TransmissionTest, SettingsWindowKeepsItsOptionsInSectionMorse) {
     ini.WriteInteger("Morse", "Tone", 5000); // out of range: the nearest allowed
     ini.WriteInteger("Morse", "SampleRate", 12345);
     ini.WriteBool("Morse", "Noise", true);
+    ini.WriteInteger("Morse", "LeadIn", 5000);
+    ini.WriteBool("Morse", "HideText", true);
   }
   Start();
   EXPECT_EQ(Morse->Options().CharSpeed, 90);
   EXPECT_EQ(Morse->Options().Tone, 3000);
   EXPECT_EQ(Morse->Options().SampleRate, 22050);
   EXPECT_TRUE(Morse->Options().Noise);
+  EXPECT_EQ(Morse->Options().LeadIn, 3000);
+  EXPECT_EQ(Morse->SpinEditLeadIn->value(), 3000);
+  EXPECT_TRUE(Morse->Options().HideText);
   EXPECT_EQ(Morse->windowTitle(), QString::fromUtf8("Параметры передачи"));
   EXPECT_EQ(Morse->SpinEditCharSpeed->value(), 90);
   EXPECT_TRUE(Morse->SpinEditNoiseSnr->isEnabled());
@@ -350,8 +381,17 @@ TEST_F(TransmissionTest, SettingsWindowKeepsItsOptionsInSectionMorse) {
   Morse->SpinEditCharSpeed->setValue(150);
   Morse->CheckBoxQrm->setChecked(true);
   Morse->ComboBoxSampleRate->setCurrentIndex(Morse->ComboBoxSampleRate->findData(8000));
+  Morse->SpinEditLeadIn->setValue(0);
   Morse->ButtonOkClick();
   EXPECT_EQ(Morse->Options().CharSpeed, 150);
+  EXPECT_EQ(Morse->Options().LeadIn, 0);
+  // The window does not show the menu's check item, and keeps it.
+  EXPECT_TRUE(Morse->Options().HideText);
+  Frame->ActionList->UpdateActions();
+  EXPECT_TRUE(Frame->TransmissionHideText->isChecked());
+  Frame->TransmissionHideText->trigger();
+  EXPECT_FALSE(Morse->Options().HideText);
+  EXPECT_FALSE(Frame->TransmissionHideText->isChecked());
   EXPECT_TRUE(Morse->SpinEditQrmSpeed->isEnabled());
 
   // Written when the window is destroyed, read by the next one.
@@ -361,6 +401,43 @@ TEST_F(TransmissionTest, SettingsWindowKeepsItsOptionsInSectionMorse) {
   EXPECT_TRUE(ini.ReadBool("Morse", "Qrm", false));
   EXPECT_EQ(ini.ReadInteger("Morse", "SampleRate", 0), 8000);
   EXPECT_EQ(ini.ReadInteger("Morse", "Tone", 0), 3000);
+  EXPECT_EQ(ini.ReadInteger("Morse", "LeadIn", -1), 0);
+  EXPECT_FALSE(ini.ReadBool("Morse", "HideText", true));
   Morse = std::make_unique<TDialogMorse>();
   EXPECT_EQ(Morse->Options().CharSpeed, 150);
+}
+
+// An output that fails while keying: the keying has ended (the player says so first), and a
+// message names the error once the output's signal has returned.
+TEST_F(TransmissionTest, AFailedOutputIsNamedInAMessage) {
+  Start();
+  emit Frame->MorsePlayer->Failed(QAudio::FatalError);
+  EXPECT_EQ(UI.CountOf("error"), 0);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(UI.CountOf("error"), 1);
+  EXPECT_EQ(UI.Calls.back().Text,
+            AnsiText("Передача прервана: звуковой сервер или устройство вывода звука пропали."));
+}
+
+// Hidden, the lines after the header are drawn in the workspace's colour, selected or keyed
+// ones too; the header keeps its colours, and showing the text again restores the rest.
+TEST_F(TransmissionTest, AHiddenTextIsDrawnBlankAfterItsHeader) {
+  Start();
+  TFormChild* child = NewRadiogram("ТРЕНИРОВКА\nПАРИЖ 12345");
+  child->SetKeyedSymbol(1, 2);
+  const auto colors = [&](int Row, int Col, bool Selected) {
+    TColor text = 0, back = 0;
+    child->MemoGetSymbolColor(child->Memo, 'A', Row, Col, Selected, text, back);
+    return std::make_pair(text, back);
+  };
+  const auto header = colors(0, 1, false);
+  const auto plain = colors(1, 1, false);
+  child->SetTextHidden(true);
+  const auto blank = std::make_pair(child->ColorOfWorkSpace, child->ColorOfWorkSpace);
+  EXPECT_EQ(colors(0, 1, false), header);
+  for (const auto& [col, selected] : {std::pair{1, false}, {1, true}, {2, false}})
+    EXPECT_EQ(colors(1, col, selected), blank) << col << selected;
+  child->SetTextHidden(false);
+  EXPECT_EQ(colors(1, 1, false), plain);
+  EXPECT_NE(plain, blank);
 }

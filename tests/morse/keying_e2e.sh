@@ -1,0 +1,199 @@
+#!/usr/bin/env bash
+# Keying through a sound server of the test's own, as a trainee uses it: a pause in the middle
+# holds the sound and goes on from the same sign, so the recording decodes to the radiogram once;
+# a sound server killed mid-keying ends the keying with a message, and the next F9 plays through
+# a new server; with the text hidden, the keyed lines are drawn blank and a copy window opens
+# whose first typed line follows the sent header.
+# Usage: keying_e2e.sh <built program folder> <morse_decode>
+source "$(dirname "$0")/../e2e/lib.sh"
+decode=$2
+e2e_setup "$1" || exit 1
+
+rate=22050
+header='ТРЕНИРОВКА 4'
+groups='ПАРИЖ 12345 ЩЕКОЧ ЮЛА90'
+# A long lead-in: the recording of a stream that has just started may stutter at first.
+printf '[Morse]\r\nCharSpeed=150\r\nSampleRate=%s\r\nVolume=70\r\nLeadIn=1000\r\n' "$rate" >"$E2E_INI"
+printf '%s\r\n%s\r\n' "$header" "$groups" | iconv -f UTF-8 -t CP866 >"$E2E_TMP/radiogram.txt"
+
+pulse="$E2E_TMP/pulse"
+mkdir -p "$pulse"
+export PULSE_SERVER="unix:$pulse/native"
+# start_server: a sound server in a private folder whose only sink is a null sink; sets server.
+start_server() {
+  HOME="$pulse" XDG_RUNTIME_DIR="$pulse" PULSE_RUNTIME_PATH="$pulse" PULSE_STATE_PATH="$pulse" \
+    pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no --disable-shm=yes \
+    --system=no -L "module-native-protocol-unix socket=$pulse/native auth-anonymous=1" \
+    -L "module-null-sink sink_name=tumbel rate=$rate channels=1" \
+    --log-target="file:$pulse/log" >/dev/null 2>&1 &
+  server=$!
+  E2E_PIDS+=($server)
+  local i
+  for i in $(seq 1 100); do
+    pactl info >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  return 1
+}
+e2e_check "the test's sound server runs" start_server
+
+# wait_client: waits up to 15 seconds for a client of the sound server other than pactl.
+wait_client() {
+  local i
+  for i in $(seq 1 150); do
+    pactl list short clients 2>/dev/null | grep -qv pactl && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# record_start <file> / record_stop: records the null sink's monitor.
+record_start() {
+  parec --device=tumbel.monitor --format=s16le --rate=$rate --channels=1 --raw >"$1" &
+  recorder=$!
+  sleep 0.5
+}
+record_stop() {
+  kill "$recorder" 2>/dev/null
+  wait "$recorder" 2>/dev/null
+}
+
+# strip <y0> <height>: a checksum of a horizontal strip of the frame window, right of where the
+# caret blinks at the start of a line.
+strip() {
+  import -window "$E2E_WIN" -crop "860x$2+30+$1" +repage rgb:- 2>/dev/null | md5sum
+}
+status() { strip 570 30; }
+
+visible_windows() { xdotool search --onlyvisible --name '.' 2>/dev/null | wc -l; }
+
+# wait_windows <count>: waits up to 15 seconds for that many visible windows.
+wait_windows() {
+  local i
+  for i in $(seq 1 150); do
+    [ "$(visible_windows)" -eq "$1" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# wait_status <checksum>: waits up to 40 seconds for the status bar to show it again.
+wait_status() {
+  local i
+  for i in $(seq 1 400); do
+    [ "$(status)" = "$1" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# open_radiogram <path>: opens it with Ctrl+O, the caret at its start.
+open_radiogram() {
+  local windows
+  windows=$(visible_windows)
+  e2e_key ctrl+o
+  wait_windows "$((windows + 1))"
+  e2e_key ctrl+a
+  xdotool type --delay 20 "$1"
+  e2e_key Return
+  wait_windows "$windows" || return 1
+  e2e_key ctrl+Home
+  sleep 0.5
+}
+
+if e2e_start_program env PULSE_SERVER="$PULSE_SERVER"; then
+  xdotool windowsize "$E2E_WIN" 900 600
+  sleep 0.5
+  e2e_check "the radiogram opens" open_radiogram "$E2E_TMP/radiogram.txt"
+  status_before=$(status)
+
+  # Paused for three seconds after the first two: silent while paused, nothing lost or repeated.
+  record_start "$E2E_TMP/paused.raw"
+  whole=$recorder
+  e2e_key F9
+  sleep 2
+  e2e_key Pause
+  # The hold comes after what the output holds (under half a second) and the sign under way.
+  sleep 1.5
+  record_start "$E2E_TMP/pause.raw"
+  status_paused=$(status)
+  e2e_screenshot paused
+  sleep 2.5
+  record_stop
+  e2e_check "while paused the status bar stands still" test "$(status)" = "$status_paused"
+  e2e_key Pause
+  e2e_check "keying resumed ends by itself" wait_status "$status_before"
+  sleep 0.5
+  recorder=$whole
+  record_stop
+  extent=$("$decode" "$E2E_TMP/pause.raw" "$rate" --extent)
+  e2e_log "sound while paused (first, last, length in seconds): $extent"
+  e2e_check "the pause is silent" awk -v e="$extent" 'BEGIN { split(e, x, " "); exit x[1] != "silent" }'
+  heard=$("$decode" "$E2E_TMP/paused.raw" "$rate")
+  e2e_log "heard around the pause: $heard"
+  # The pause may fall inside a group, which the decoder hears as a word gap.
+  e2e_check "after the pause it goes on from the next sign, none lost or repeated" \
+    test "${heard// /}" = "${groups// /}"
+
+  # The server killed while keying, and a new one started at once.
+  windows=$(visible_windows)
+  e2e_key F9
+  sleep 2
+  kill "$server"
+  wait "$server" 2>/dev/null
+  e2e_check "a new sound server starts" start_server
+  e2e_check "the lost server ends the keying with a message" wait_windows "$((windows + 1))"
+  e2e_screenshot server-lost
+  e2e_check "the status bar no longer shows the keying" wait_status "$status_before"
+  e2e_key Return
+  e2e_check "the message closes" wait_windows "$windows"
+  e2e_check "the program's sound output connects to the new server" wait_client
+  record_start "$E2E_TMP/again.raw"
+  e2e_key F9
+  e2e_check "keying through the new server ends by itself" wait_status "$status_before"
+  sleep 0.5
+  record_stop
+  heard=$("$decode" "$E2E_TMP/again.raw" "$rate")
+  e2e_log "heard through the new server: $heard"
+  e2e_check "the next F9 plays through the new server" test "$heard" = "$groups"
+  e2e_key alt+q
+  e2e_check "the program ends cleanly" e2e_wait_exit 10
+fi
+
+# The text hidden: the copy window opens over the sent radiogram, whose keyed lines are blank.
+printf '[Morse]\r\nCharSpeed=60\r\nSampleRate=%s\r\nHideText=1\r\n' "$rate" >"$E2E_INI"
+if e2e_start_program env PULSE_SERVER="$PULSE_SERVER"; then
+  xdotool windowsize "$E2E_WIN" 900 600
+  sleep 0.5
+  e2e_check "the radiogram opens" open_radiogram "$E2E_TMP/radiogram.txt"
+  status_before=$(status)
+  text_shown=$(strip 80 60)
+  e2e_key F9
+  sleep 1
+  # The copy window has the caret on its empty second line: what the trainee types is groups.
+  xdotool type --delay 40 '12345'
+  e2e_screenshot copy-window
+  e2e_key ctrl+Tab
+  sleep 0.5
+  e2e_screenshot hidden-text
+  e2e_check "the keyed lines are drawn blank" test "$(strip 80 60)" != "$text_shown"
+  e2e_key Escape
+  e2e_check "after Esc the text shows again" wait_status "$status_before"
+  sleep 0.3
+  e2e_check "the sent radiogram is drawn as before" test "$(strip 80 60)" = "$text_shown"
+  e2e_key ctrl+Tab
+  sleep 0.5
+  windows=$(visible_windows)
+  e2e_key shift+F12
+  wait_windows "$((windows + 1))"
+  e2e_key ctrl+a
+  xdotool type --delay 20 "$E2E_TMP/copy"
+  e2e_key Return
+  e2e_check "the copy is saved" wait_windows "$windows"
+  printf '%s\r\n12345\r\n' "$header" | iconv -f UTF-8 -t CP866 >"$E2E_TMP/expected-copy.txt"
+  e2e_check "the copy holds the header and the typed groups" \
+    cmp "$E2E_TMP/copy.txt" "$E2E_TMP/expected-copy.txt"
+  e2e_key alt+q
+  e2e_check "the program ends cleanly" e2e_wait_exit 10
+fi
+e2e_finish
