@@ -384,6 +384,7 @@ TEST_F(IniFileTest, ReadOnlyFileRaisesAndStaysAsItWas) {
   const std::string before = "[Paths]\r\nInitialDir=old\r\n";
   Put(before);
   QFile::setPermissions(QString::fromStdString(Path), QFile::ReadOwner | QFile::ReadGroup);
+  const TWithoutFileRights withoutRights;
   if (::access(Path.c_str(), W_OK) == 0)
     GTEST_SKIP() << "read-only files are writable for this user";
   TIniFile ini(Path);
