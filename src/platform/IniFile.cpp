@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -63,13 +64,16 @@ char FoldAnsi(char Ch) {
 // The section a line opens, if it holds a name in square brackets. A header without its
 // closing bracket is an ordinary line and is ignored, as files of earlier runs were read.
 std::optional<std::string> SectionOf(const TIniLine& Line) {
-  const std::string text = Trim(Line.Text);
-  if (text.empty() || text[0] != '[')
+  const std::string& text = Line.Text;
+  size_t open = 0;
+  while (open < text.size() && IsBlank(text[open]))
+    ++open;
+  if (open == text.size() || text[open] != '[')
     return std::nullopt;
-  const size_t close = text.find(']');
+  const size_t close = text.find(']', open);
   if (close == std::string::npos)
     return std::nullopt;
-  return Trim(text.substr(1, close - 1));
+  return Trim(text.substr(open + 1, close - open - 1));
 }
 
 // The key a line holds, if it holds one.
@@ -92,17 +96,17 @@ std::string ValueOf(const TIniLine& Line) {
 
 TIniLines SplitLines(const QByteArray& Bytes) {
   TIniLines lines;
-  const std::string data(Bytes.constData(), static_cast<size_t>(Bytes.size()));
+  const std::string_view data(Bytes.constData(), static_cast<size_t>(Bytes.size()));
   size_t start = 0;
   while (start < data.size()) {
     const size_t lf = data.find('\n', start);
-    const size_t end = lf == std::string::npos ? data.size() : lf;
+    const size_t end = lf == std::string_view::npos ? data.size() : lf;
     const bool crlf = end > start && data[end - 1] == '\r';
-    TIniLine line;
-    line.Text = data.substr(start, end - start - (crlf ? 1 : 0));
-    line.Break = lf == std::string::npos ? "" : crlf ? "\r\n" : "\n";
-    lines.push_back(std::move(line));
-    start = lf == std::string::npos ? data.size() : lf + 1;
+    lines.push_back(TIniLine{std::string(data.substr(start, end - start - (crlf ? 1 : 0))),
+                             lf == std::string_view::npos ? ""
+                             : crlf                       ? "\r\n"
+                                                          : "\n"});
+    start = lf == std::string_view::npos ? data.size() : lf + 1;
   }
   return lines;
 }
