@@ -35,15 +35,15 @@ const TKeys& StartupKeys() {
   static const TKeys keys = {
       {"Paths", {"Language", "OnlineHelpAddress", "InitialDir"}},
       {"FormMain", placement},
-      {"DialogSettings", with(placement, {"Font", "ColorOfWorkSpace", "ColorOfSimpleText",
-                                          "ColorOfCaptionText", "ColorOfCommandLine",
-                                          "ColorOfDevideLine", "DevideLineLeft"})},
+      {"DialogSettings",
+       with(placement, {"Font", "ColorOfWorkSpace", "ColorOfSimpleText", "ColorOfCaptionText",
+                        "ColorOfCommandLine", "ColorOfDevideLine", "DevideLineLeft"})},
       {"FormAbout", placement},
       {"DialogPasteSymbol", placement},
       {"DialogAutomation",
-       with(placement, {"DevideSymbols", "TextVolume", "GroupsInRow", "Formating", "Format11",
-                        "Format12", "Format13", "Format21", "Format22", "Format23", "Format31",
-                        "Format32", "Format33"})},
+       with(placement,
+            {"DevideSymbols", "TextVolume", "GroupsInRow", "Formating", "Format11", "Format12",
+             "Format13", "Format21", "Format22", "Format23", "Format31", "Format32", "Format33"})},
   };
   return keys;
 }
