@@ -1,8 +1,8 @@
 #pragma once
 // The 8-bit plain-text clipboard. Bytes cross to and from the system's Unicode clipboard as the
-// ANSI code page; callers that hold OEM text convert it themselves. While the program is active
-// the text it puts there is OEM, and other programs are offered it as ANSI, as the conversion on
-// leaving the program will make it.
+// ANSI code page. While the program is active the text it puts there is OEM: other programs are
+// then offered it as ANSI, as the conversion on leaving the program will make it, and the program
+// gets back the bytes it put there.
 #include <memory>
 #include <string>
 
