@@ -28,7 +28,8 @@ public:
   TSmallDisk& operator=(const TSmallDisk&) = delete;
 
   bool Mounted() const { return FMounted; }
-  // Why the file system could not be mounted (mounting takes an administrator's rights).
+  // Why the file system could not be mounted (mounting takes an administrator's rights, which
+  // the tests of an ordinary user have in a mount namespace of their own where the system allows).
   const std::string& Reason() const { return FReason; }
 
   // Takes every free byte with a file of its own; true once nothing more can be written.

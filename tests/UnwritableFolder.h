@@ -1,45 +1,71 @@
 #pragma once
 // A folder in which no file can be created, or a file that cannot be written, for the length of
-// a test.
+// a test; and the rights that let an administrator past file permissions, laid down meanwhile.
 #include <QString>
 
 #include <string>
 
 #include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
+#include <linux/capability.h>
+#include <linux/securebits.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
-// Sets or clears the immutable flag, which stops root too (whom permissions do not stop);
-// false where the file system or the user's rights refuse it.
-inline bool SetImmutable(const std::string& Path, bool On) {
-  const int fd = ::open(Path.c_str(), O_RDONLY | O_NONBLOCK);
-  if (fd < 0)
-    return false;
-  int flags = 0;
-  bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-  flags = On ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-  done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-  ::close(fd);
-  return done;
-}
+// Lays down, for the calling thread, the rights that override file permissions, so that they
+// bind an administrator (CI runs the tests as root) as they bind anyone else; takes them up again
+// at the end. Access checks are made to use the lowered rights too: for root the kernel otherwise
+// checks with all the rights root may take up.
+class TWithoutFileRights {
+public:
+  TWithoutFileRights() {
+    FSaved = Capabilities(FCaps);
+    FSecureBits = ::prctl(PR_GET_SECUREBITS);
+    if (FSecureBits >= 0)
+      ::prctl(PR_SET_SECUREBITS, static_cast<unsigned long>(FSecureBits) | SECBIT_NO_SETUID_FIXUP);
+    if (!FSaved)
+      return;
+    __user_cap_data_struct lowered[2] = {FCaps[0], FCaps[1]};
+    lowered[0].effective &= ~kFileRights;
+    SetCapabilities(lowered);
+  }
+  ~TWithoutFileRights() {
+    if (FSaved)
+      SetCapabilities(FCaps);
+    if (FSecureBits >= 0)
+      ::prctl(PR_SET_SECUREBITS, static_cast<unsigned long>(FSecureBits));
+  }
+  TWithoutFileRights(const TWithoutFileRights&) = delete;
+  TWithoutFileRights& operator=(const TWithoutFileRights&) = delete;
 
-// Takes away a right from a file or folder by its permissions, and where they do not bind this
-// user by making it immutable; tells when neither is possible here.
+private:
+  static constexpr __u32 kFileRights = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) |
+                                       (1u << CAP_FOWNER) | (1u << CAP_LINUX_IMMUTABLE);
+
+  static bool Capabilities(__user_cap_data_struct (&Caps)[2]) {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    return ::syscall(SYS_capget, &header, Caps) == 0;
+  }
+  static void SetCapabilities(__user_cap_data_struct (&Caps)[2]) {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    ::syscall(SYS_capset, &header, Caps);
+  }
+
+  __user_cap_data_struct FCaps[2] = {};
+  bool FSaved = false;
+  int FSecureBits = -1;
+};
+
+// Takes away a right from a file or folder by its permissions, which bind every user while the
+// rights above are laid down.
 class TUnwritablePath {
 public:
   TUnwritablePath(const QString& Path, mode_t Locked, mode_t Unlocked)
       : FPath(Path.toStdString()), FUnlocked(Unlocked) {
     ::chmod(FPath.c_str(), Locked);
-    if (::access(FPath.c_str(), W_OK) == 0)
-      FImmutable = SetImmutable(FPath, true);
   }
-  ~TUnwritablePath() {
-    if (FImmutable)
-      SetImmutable(FPath, false);
-    ::chmod(FPath.c_str(), FUnlocked);
-  }
+  ~TUnwritablePath() { ::chmod(FPath.c_str(), FUnlocked); }
   TUnwritablePath(const TUnwritablePath&) = delete;
   TUnwritablePath& operator=(const TUnwritablePath&) = delete;
 
@@ -47,8 +73,8 @@ protected:
   std::string FPath;
 
 private:
+  TWithoutFileRights FWithoutRights;
   mode_t FUnlocked;
-  bool FImmutable = false;
 };
 
 class TUnwritableFolder : public TUnwritablePath {

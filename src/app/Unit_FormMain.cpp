@@ -389,6 +389,7 @@ void TFormMain::InitLanguage(const std::string& FileName) {
 
 void TFormMain::ConvertClipboard(bool ToOem) {
   TClipboard& clipboard = Clipboard();
+  clipboard.SetHoldsOem(ToOem);
   if (!clipboard.HasText())
     return;
   const std::string text = clipboard.GetAsText();

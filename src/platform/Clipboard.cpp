@@ -32,17 +32,34 @@ public:
   bool HasText() const override { return FHasText; }
   bool TextIsNotEmpty() const override { return FTextIsNotEmpty; }
 
-  std::string GetAsText() override { return QStringToAnsi(SystemClipboard()->text()); }
+  // The program's own text comes back as the bytes it put there, whatever other programs are
+  // offered.
+  std::string GetAsText() override {
+    const QClipboard* clipboard = SystemClipboard();
+    if (const QMimeData* data = clipboard->mimeData()) {
+      const QVariant own = data->property(kOwnBytes);
+      if (own.isValid()) {
+        const QByteArray bytes = own.toByteArray();
+        return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+      }
+    }
+    return QStringToAnsi(clipboard->text());
+  }
 
   void SetAsText(const std::string& Text) override {
     auto* data = new QMimeData;
-    data->setText(AnsiToQString(Text));
+    data->setText(AnsiToQString(HoldsOem() ? OemToAnsi(Text) : Text));
+    // A property of the object is seen only in this program, and goes with the object when
+    // another program takes the clipboard.
+    data->setProperty(kOwnBytes, QByteArray(Text.data(), static_cast<qsizetype>(Text.size())));
     SystemClipboard()->setMimeData(data);
     FHasText = true;
     FTextIsNotEmpty = !Text.empty();
   }
 
 private:
+  static constexpr const char* kOwnBytes = "TumbelBytes";
+
   static bool OffersText(const QClipboard* Clipboard) {
     const QMimeData* data = Clipboard->mimeData();
     return data && data->hasText();

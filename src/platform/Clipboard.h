@@ -1,6 +1,8 @@
 #pragma once
 // The 8-bit plain-text clipboard. Bytes cross to and from the system's Unicode clipboard as the
-// ANSI code page; callers that hold OEM text convert it themselves.
+// ANSI code page. While the program is active the text it puts there is OEM: other programs are
+// then offered it as ANSI, as the conversion on leaving the program will make it, and the program
+// gets back the bytes it put there.
 #include <memory>
 #include <string>
 
@@ -16,6 +18,13 @@ public:
   virtual std::string GetAsText() = 0;
   // Replaces the whole content (all other formats are gone) by the text.
   virtual void SetAsText(const std::string& Text) = 0;
+
+  // Whether the text the program puts on the clipboard from now on is in the OEM code page.
+  void SetHoldsOem(bool Oem) { FHoldsOem = Oem; }
+  bool HoldsOem() const { return FHoldsOem; }
+
+private:
+  bool FHoldsOem = false;
 };
 
 // The clipboard the program uses: the system's, unless a test put another in its place.

@@ -8,8 +8,17 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
+
+#include <sys/stat.h>
+#include <time.h>
 
 namespace {
 
@@ -52,25 +61,19 @@ char FoldAnsi(char Ch) {
   return LowerAscii(Ch);
 }
 
-bool SameName(const std::string& A, const std::string& B) {
-  if (A.size() != B.size())
-    return false;
-  for (size_t i = 0; i < A.size(); ++i)
-    if (FoldAnsi(A[i]) != FoldAnsi(B[i]))
-      return false;
-  return true;
-}
-
 // The section a line opens, if it holds a name in square brackets. A header without its
 // closing bracket is an ordinary line and is ignored, as files of earlier runs were read.
 std::optional<std::string> SectionOf(const TIniLine& Line) {
-  const std::string text = Trim(Line.Text);
-  if (text.empty() || text[0] != '[')
+  const std::string& text = Line.Text;
+  size_t open = 0;
+  while (open < text.size() && IsBlank(text[open]))
+    ++open;
+  if (open == text.size() || text[open] != '[')
     return std::nullopt;
-  const size_t close = text.find(']');
+  const size_t close = text.find(']', open);
   if (close == std::string::npos)
     return std::nullopt;
-  return Trim(text.substr(1, close - 1));
+  return Trim(text.substr(open + 1, close - open - 1));
 }
 
 // The key a line holds, if it holds one.
@@ -93,17 +96,17 @@ std::string ValueOf(const TIniLine& Line) {
 
 TIniLines SplitLines(const QByteArray& Bytes) {
   TIniLines lines;
-  const std::string data(Bytes.constData(), static_cast<size_t>(Bytes.size()));
+  const std::string_view data(Bytes.constData(), static_cast<size_t>(Bytes.size()));
   size_t start = 0;
   while (start < data.size()) {
     const size_t lf = data.find('\n', start);
-    const size_t end = lf == std::string::npos ? data.size() : lf;
+    const size_t end = lf == std::string_view::npos ? data.size() : lf;
     const bool crlf = end > start && data[end - 1] == '\r';
-    TIniLine line;
-    line.Text = data.substr(start, end - start - (crlf ? 1 : 0));
-    line.Break = lf == std::string::npos ? "" : crlf ? "\r\n" : "\n";
-    lines.push_back(std::move(line));
-    start = lf == std::string::npos ? data.size() : lf + 1;
+    lines.push_back(TIniLine{std::string(data.substr(start, end - start - (crlf ? 1 : 0))),
+                             lf == std::string_view::npos ? ""
+                             : crlf                       ? "\r\n"
+                                                          : "\n"});
+    start = lf == std::string_view::npos ? data.size() : lf + 1;
   }
   return lines;
 }
@@ -122,28 +125,6 @@ struct TKeyPlace {
   std::optional<size_t> Key;
   std::optional<size_t> Section;
 };
-
-// The first occurrence of the key in a section of that name wins, for reading and writing.
-TKeyPlace Find(const TIniLines& Lines, const std::string& Section, const std::string& Ident) {
-  TKeyPlace place;
-  bool inSection = false;
-  for (size_t i = 0; i < Lines.size(); ++i) {
-    if (const auto name = SectionOf(Lines[i])) {
-      inSection = SameName(*name, Section);
-      if (inSection && !place.Section)
-        place.Section = i;
-      continue;
-    }
-    if (!inSection)
-      continue;
-    const auto key = KeyOf(Lines[i]);
-    if (key && SameName(*key, Ident)) {
-      place.Key = i;
-      return place;
-    }
-  }
-  return place;
-}
 
 bool IsBlankLine(const TIniLine& Line) {
   return Trim(Line.Text).empty();
@@ -164,47 +145,215 @@ void Insert(TIniLines& Lines, size_t Index, const std::string& Text) {
   Lines.insert(Lines.begin() + static_cast<std::ptrdiff_t>(Index), TIniLine{Text, kLineBreak});
 }
 
-void SetValue(TIniLines& Lines, const std::string& Section, const std::string& Ident,
-              const std::string& Value) {
-  const TKeyPlace place = Find(Lines, Section, Ident);
-  if (place.Key) {
-    TIniLine& line = Lines[*place.Key];
+// Sets the value where Place says, and tells whether the lines' index still holds: it does when
+// an existing line only got a new value that neither splits the line nor makes it a header.
+bool SetValue(TIniLines& Lines, const TKeyPlace& Place, const std::string& Section,
+              const std::string& Ident, const std::string& Value) {
+  if (Place.Key) {
+    TIniLine& line = Lines[*Place.Key];
     // The key keeps its spelling from the file; only the value changes.
     line.Text = line.Text.substr(0, line.Text.find('=') + 1) + Value;
-    return;
+    return Value.find('\n') == std::string::npos && !SectionOf(line);
   }
-  if (place.Section) {
-    Insert(Lines, EndOfSection(Lines, *place.Section), Ident + "=" + Value);
-    return;
+  if (Place.Section) {
+    Insert(Lines, EndOfSection(Lines, *Place.Section), Ident + "=" + Value);
+    return false;
   }
   if (!Lines.empty() && !IsBlankLine(Lines.back()))
     Insert(Lines, Lines.size(), "");
   Insert(Lines, Lines.size(), "[" + Section + "]");
   Insert(Lines, Lines.size(), Ident + "=" + Value);
+  return false;
+}
+
+// Where the sections and keys of a file first occur, by their names folded to one case.
+struct TIniIndex {
+  std::unordered_map<std::string, size_t> Sections;
+  // Section and key joined by a line feed, which no name read from a line can hold.
+  std::unordered_map<std::string, size_t> Keys;
+};
+
+std::string Folded(const std::string& Name) {
+  std::string folded(Name);
+  for (char& ch : folded)
+    ch = FoldAnsi(ch);
+  return folded;
+}
+
+std::string KeyName(const std::string& Section, const std::string& Ident) {
+  return Folded(Section) + '\n' + Folded(Ident);
+}
+
+// The first occurrence of a section, and of a key in any section of that name, wins for reading
+// and writing.
+std::shared_ptr<const TIniIndex> IndexOf(const TIniLines& Lines) {
+  auto index = std::make_shared<TIniIndex>();
+  std::optional<std::string> section;
+  for (size_t i = 0; i < Lines.size(); ++i) {
+    if (auto name = SectionOf(Lines[i])) {
+      section = Folded(*name);
+      index->Sections.emplace(*section, i);
+    } else if (section) {
+      if (const auto key = KeyOf(Lines[i]))
+        index->Keys.emplace(*section + '\n' + Folded(*key), i);
+    }
+  }
+  return index;
+}
+
+// A file's lines as they were read, with their index.
+struct TIniText {
+  TIniLines Lines;
+  std::shared_ptr<const TIniIndex> Index;
+
+  explicit TIniText(const QByteArray& Bytes) : Lines(SplitLines(Bytes)), Index(IndexOf(Lines)) {}
+  TIniText(TIniLines L, std::shared_ptr<const TIniIndex> I)
+      : Lines(std::move(L)), Index(std::move(I)) {}
+
+  TKeyPlace Find(const std::string& Section, const std::string& Ident) const {
+    TKeyPlace place;
+    if (const auto s = Index->Sections.find(Folded(Section)); s != Index->Sections.end())
+      place.Section = s->second;
+    if (const auto k = Index->Keys.find(KeyName(Section, Ident)); k != Index->Keys.end())
+      place.Key = k->second;
+    return place;
+  }
+};
+
+using TIniTextPtr = std::shared_ptr<const TIniText>;
+
+// What tells one state of a file on disk from another, short of its bytes.
+struct TFileStamp {
+  dev_t Device = 0;
+  ino_t Inode = 0;
+  off_t Size = 0;
+  timespec Modified{};
+  timespec Changed{};
+
+  bool operator==(const TFileStamp& O) const {
+    return Device == O.Device && Inode == O.Inode && Size == O.Size && Same(Modified, O.Modified) &&
+           Same(Changed, O.Changed);
+  }
+  static bool Same(const timespec& A, const timespec& B) {
+    return A.tv_sec == B.tv_sec && A.tv_nsec == B.tv_nsec;
+  }
+};
+
+std::optional<TFileStamp> StampOf(const QString& Path) {
+  struct stat st {};
+  if (::stat(QFile::encodeName(Path).constData(), &st) != 0 || S_ISDIR(st.st_mode))
+    return std::nullopt;
+  return TFileStamp{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+}
+
+// A file system stamps a change with a clock that moves in ticks (whole seconds on some), so a
+// second change within the tick of the first leaves the stamp as it was. A stamp is trusted alone
+// only once it is older than any tick.
+constexpr time_t kStampSettleSeconds = 3;
+
+bool Settled(const TFileStamp& Stamp) {
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  const time_t latest = std::max(Stamp.Modified.tv_sec, Stamp.Changed.tv_sec);
+  return now.tv_sec - latest > kStampSettleSeconds;
+}
+
+// The files read last, parsed, so that a sequence of reads and writes reads each file once while
+// nothing else changes it.
+class TIniCache {
+public:
+  // The file as it is on disk now; nullptr when there is no file to read.
+  TIniTextPtr Load(const QString& Path) {
+    const auto stamp = StampOf(Path);
+    std::lock_guard<std::mutex> lock(FMutex);
+    if (!stamp) {
+      FFiles.erase(Path);
+      return nullptr;
+    }
+    TEntry* entry = Find(Path);
+    if (entry && entry->Stamp == *stamp && entry->Settled)
+      return entry->Text;
+    QFile file(Path);
+    if (!file.open(QIODevice::ReadOnly)) {
+      FFiles.erase(Path);
+      return nullptr;
+    }
+    QByteArray bytes = file.readAll();
+    if (entry && entry->Stamp == *stamp && bytes == entry->Bytes) {
+      entry->Settle();
+      return entry->Text;
+    }
+    auto text = std::make_shared<const TIniText>(bytes);
+    Put(Path, TEntry{*stamp, false, std::move(bytes), text, 0});
+    return text;
+  }
+
+  // What a write has just put into the file.
+  void Store(const QString& Path, QByteArray Bytes, TIniTextPtr Text) {
+    const auto stamp = StampOf(Path);
+    std::lock_guard<std::mutex> lock(FMutex);
+    if (stamp)
+      Put(Path, TEntry{*stamp, false, std::move(Bytes), std::move(Text), 0});
+    else
+      FFiles.erase(Path);
+  }
+
+private:
+  struct TEntry {
+    TFileStamp Stamp;
+    bool Settled;
+    // Kept to tell a change the stamp cannot show, until the stamp settles.
+    QByteArray Bytes;
+    TIniTextPtr Text;
+    uint64_t LastUse;
+
+    void Settle() {
+      Settled = ::Settled(Stamp);
+      if (Settled)
+        Bytes.clear();
+    }
+  };
+
+  TEntry* Find(const QString& Path) {
+    const auto found = FFiles.find(Path);
+    if (found == FFiles.end())
+      return nullptr;
+    found->second.LastUse = ++FUses;
+    return &found->second;
+  }
+
+  void Put(const QString& Path, TEntry Entry) {
+    Entry.LastUse = ++FUses;
+    Entry.Settle();
+    FFiles.insert_or_assign(Path, std::move(Entry));
+    if (FFiles.size() > kFiles)
+      FFiles.erase(std::min_element(FFiles.begin(), FFiles.end(), [](const auto& A, const auto& B) {
+        return A.second.LastUse < B.second.LastUse;
+      }));
+  }
+
+  // The settings file and the language file, with room for a few more.
+  static constexpr size_t kFiles = 4;
+  std::mutex FMutex;
+  std::map<QString, TEntry> FFiles;
+  uint64_t FUses = 0;
+};
+
+TIniCache& Cache() {
+  static TIniCache cache;
+  return cache;
 }
 
 QString PathOf(const std::string& FileName) {
-  return AnsiToQString(FileName);
+  return QFileInfo(AnsiToQString(FileName)).absoluteFilePath();
 }
 
-// The text the file holds, or nothing when there is no file to read.
-std::optional<QByteArray> ReadBytes(const std::string& FileName) {
-  const QString path = PathOf(FileName);
-  if (QFileInfo(path).isDir())
-    return std::nullopt;
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly))
-    return std::nullopt;
-  return file.readAll();
-}
-
-TIniLines ReadLines(const std::string& FileName) {
-  const auto bytes = ReadBytes(FileName);
-  return bytes ? SplitLines(*bytes) : TIniLines{};
+TIniTextPtr ReadText(const std::string& FileName) {
+  return Cache().Load(PathOf(FileName));
 }
 
 std::string FullPath(const std::string& FileName) {
-  const QString path = PathOf(FileName);
+  const QString path = AnsiToQString(FileName);
   return QDir::isRelativePath(path) ? QStringToAnsi(QFileInfo(path).absoluteFilePath()) : FileName;
 }
 
@@ -212,9 +361,11 @@ std::string FullPath(const std::string& FileName) {
 
 std::string TIniFile::ReadString(const std::string& Section, const std::string& Ident,
                                  const std::string& Default) const {
-  const TIniLines lines = ReadLines(FFileName);
-  const TKeyPlace place = Find(lines, Section, Ident);
-  return place.Key ? ValueOf(lines[*place.Key]) : Default;
+  const TIniTextPtr text = ReadText(FFileName);
+  if (!text)
+    return Default;
+  const TKeyPlace place = text->Find(Section, Ident);
+  return place.Key ? ValueOf(text->Lines[*place.Key]) : Default;
 }
 
 int TIniFile::ReadInteger(const std::string& Section, const std::string& Ident, int Default) const {
@@ -226,11 +377,13 @@ bool TIniFile::ReadBool(const std::string& Section, const std::string& Ident, bo
 }
 
 bool TIniFile::SectionExists(const std::string& Section) const {
-  return Find(ReadLines(FFileName), Section, std::string()).Section.has_value();
+  const TIniTextPtr text = ReadText(FFileName);
+  return text && text->Find(Section, std::string()).Section.has_value();
 }
 
 bool TIniFile::ValueExists(const std::string& Section, const std::string& Ident) const {
-  return Find(ReadLines(FFileName), Section, Ident).Key.has_value();
+  const TIniTextPtr text = ReadText(FFileName);
+  return text && text->Find(Section, Ident).Key.has_value();
 }
 
 void TIniFile::WriteString(const std::string& Section, const std::string& Ident,
@@ -241,16 +394,21 @@ void TIniFile::WriteString(const std::string& Section, const std::string& Ident,
   // cannot read cannot be rewritten without losing its other lines.
   if (info.isDir() || (info.exists() && (!info.isWritable() || !info.isReadable())))
     throw EIniFileException(FullPath(FFileName));
-  TIniLines lines;
+  TIniTextPtr old;
   if (info.exists()) {
-    const auto bytes = ReadBytes(FFileName);
-    if (!bytes)
+    old = Cache().Load(path);
+    if (!old)
       throw EIniFileException(FullPath(FFileName));
-    lines = SplitLines(*bytes);
   }
-  SetValue(lines, Section, Ident, Value);
-  if (!ReplaceFileContent(path, JoinLines(lines)))
+  TIniLines lines = old ? old->Lines : TIniLines{};
+  const TKeyPlace place = old ? old->Find(Section, Ident) : TKeyPlace{};
+  const bool indexHolds = SetValue(lines, place, Section, Ident, Value);
+  QByteArray bytes = JoinLines(lines);
+  if (!ReplaceFileContent(path, bytes))
     throw EIniFileException(FullPath(FFileName));
+  auto text = indexHolds ? std::make_shared<const TIniText>(std::move(lines), old->Index)
+                         : std::make_shared<const TIniText>(bytes);
+  Cache().Store(path, std::move(bytes), std::move(text));
 }
 
 void TIniFile::WriteInteger(const std::string& Section, const std::string& Ident, int Value) {

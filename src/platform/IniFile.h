@@ -1,9 +1,12 @@
 #pragma once
 // The INI settings file of the original platform, with its value rules.
 //
-// Every operation opens the file afresh: a read parses the file as it is on disk, a write reads
-// it, replaces or adds the one key and writes the whole file back atomically (a temporary file
-// renamed over the old one), keeping every other line as it was.
+// Every operation sees the file as it is on disk: a read parses it, a write replaces or adds the
+// one key and writes the whole file back at once and atomically (a temporary file renamed over
+// the old one), keeping every other line as it was. The parsed file is kept between operations,
+// for every TIniFile of that name, while the file's identity, size and nanosecond modification
+// and change times stay as they were; within the first seconds of a change, when a second
+// change may leave those unchanged, its bytes are compared as well.
 #include <string>
 
 class TIniFile {

@@ -328,7 +328,8 @@ void TFormCopyCheck::ButtonCopyClick() {
   std::string text;
   for (const std::string& line : FReportLines)
     text += line + "\r\n";
-  Application().Run([&] { Clipboard().SetAsText(ConvertToAnsi(text)); }, this);
+  // Radiogram text, put there as the memo puts it: other programs get it as ANSI.
+  Application().Run([&] { Clipboard().SetAsText(text); }, this);
 }
 
 // The report is radiogram text: a file in the code page of radiograms, which opens as one.

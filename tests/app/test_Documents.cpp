@@ -177,6 +177,7 @@ TEST_F(DocumentsTest, AnUnreadableFileIsReportedAndSavingLaterWritesToItsPath) {
   const std::string path = Path("locked.txt");
   WriteBytes(path, "secret\r\n");
   QFile::setPermissions(AnsiToQString(path), QFileDevice::Permissions());
+  const TWithoutFileRights withoutRights;
   if (QFile(AnsiToQString(path)).open(QIODevice::ReadOnly))
     GTEST_SKIP() << "permissions do not stop this user from reading";
   TFormChild* child = OpenDocument(path);

@@ -348,8 +348,10 @@ TEST_F(FormMainTest, ClipboardFollowsActivation) {
   MemoryClipboard.SetAsText(ansi);
   Frame->AppActivate();
   EXPECT_EQ(MemoryClipboard.GetAsText(), ConvertToOem(ansi));
+  EXPECT_TRUE(MemoryClipboard.HoldsOem()) << "other programs are offered the text as ANSI";
   Frame->AppDeActivate();
   EXPECT_EQ(MemoryClipboard.GetAsText(), ansi);
+  EXPECT_FALSE(MemoryClipboard.HoldsOem());
 
   // Text that reads the same in both code pages stays with the program that put it there.
   MemoryClipboard.SetAsText("CQ DE RA3ABC 599");

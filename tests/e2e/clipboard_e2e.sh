@@ -18,8 +18,8 @@ if e2e_start_program; then
   printf '%s' "$text" | xclip -selection clipboard -i
   sleep 0.3
   activate "$E2E_WIN"
-  e2e_check "while the program is active the clipboard holds the OEM form" \
-    test "$(clip)" != "$text"
+  e2e_check "while the program is active other programs still read the text (got: $(clip))" \
+    test "$(clip)" = "$text"
   activate "$other"
   e2e_check "after deactivation xclip reads the same text back (got: $(clip))" \
     test "$(clip)" = "$text"

@@ -1,4 +1,5 @@
 #include "Clipboard.h"
+#include "CodePages.h"
 #include "Errors.h"
 
 #include <QClipboard>
@@ -45,6 +46,23 @@ TEST(SystemClipboardTest, CyrillicTextCrossesAsAnsi) {
 
   system->setText(QString::fromUtf8("Ёлка ёж"));
   EXPECT_EQ(Clipboard().GetAsText(), "\xA8\xEB\xEA\xE0 \xB8\xE6");
+}
+
+// While the program is active its text is OEM: other programs are offered it as the switch to
+// ANSI will make it, and the program gets its own bytes back, even those ANSI has no place for.
+TEST(SystemClipboardTest, OemTextIsOfferedAsTheSwitchWillMakeIt) {
+  QClipboard* system = QGuiApplication::clipboard();
+  Clipboard().SetHoldsOem(true);
+  const std::string oem = "\x81\x84\x8F\x82\x84 \xF0\xF1 \xC4"; // БДПВД Ёё and a box line
+  Clipboard().SetAsText(oem);
+  const QString offered = system->text();
+  EXPECT_EQ(offered, AnsiToQString(OemToAnsi(oem)));
+  EXPECT_TRUE(offered.startsWith(QString::fromUtf8("БДПВД Ёё "))) << offered.toStdString();
+  EXPECT_EQ(Clipboard().GetAsText(), oem);
+
+  system->setText(QString::fromUtf8("Ёж"));
+  EXPECT_EQ(Clipboard().GetAsText(), "\xA8\xE6") << "another program's text comes as ANSI";
+  Clipboard().SetHoldsOem(false);
 }
 
 TEST(SystemClipboardTest, TextReplacesEveryOtherFormat) {

@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <iterator>
+#include <vector>
 
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -193,6 +195,63 @@ TEST_F(IniFileTest, FirstOfADuplicatedKeyIsReadAndReplaced) {
   EXPECT_EQ(ini.ReadString("Paths", "Language", ""), "new");
 }
 
+// A value that brings a line break of its own splits its line: the next reads see the file as
+// it now stands, not the lines it had.
+TEST_F(IniFileTest, AValueWithALineBreakIsReadBackAsTheFileNowStands) {
+  Put("[S]\r\nA=1\r\nB=2\r\n");
+  TIniFile ini(Path);
+  EXPECT_EQ(ini.ReadString("S", "B", ""), "2");
+  ini.WriteString("S", "A", "x\r\nB=9");
+  EXPECT_EQ(ini.ReadString("S", "B", ""), "9");
+  ini.WriteString("S", "B", "10");
+  EXPECT_EQ(Get(), "[S]\r\nA=x\r\nB=10\r\nB=2\r\n");
+}
+
+struct stat StatOf(const std::string& FileName) {
+  struct stat st {};
+  EXPECT_EQ(::stat(FileName.c_str(), &st), 0);
+  return st;
+}
+
+// Another program changes the file between two reads, keeping its size: each way of doing so
+// must be seen by the next read.
+TEST_F(IniFileTest, AFileChangedByAnotherProgramIsReadAfresh) {
+  const std::string before = "[Paths]\r\nLanguage=Rus.lng\r\n";
+  const std::string after = "[Paths]\r\nLanguage=Eng.lng\r\n";
+  const std::string other = Dir.filePath(QStringLiteral("other.ini")).toStdString();
+  const TIniFile ini(Path);
+  struct Change {
+    const char* Name;
+    std::function<void()> Make;
+  };
+  const std::vector<Change> changes = {
+      {"rewritten in place with its old modification time",
+       [&] {
+         const struct stat old = StatOf(Path);
+         PutFile(Path, after);
+         const timespec times[2] = {old.st_atim, old.st_mtim};
+         ASSERT_EQ(::utimensat(AT_FDCWD, Path.c_str(), times, 0), 0);
+       }},
+      {"replaced by another file of the same size and time",
+       [&] {
+         PutFile(other, after);
+         const struct stat old = StatOf(Path);
+         const timespec times[2] = {old.st_atim, old.st_mtim};
+         ASSERT_EQ(::utimensat(AT_FDCWD, other.c_str(), times, 0), 0);
+         ASSERT_EQ(::rename(other.c_str(), Path.c_str()), 0);
+       }},
+      {"removed", [&] { ASSERT_TRUE(QFile::remove(QString::fromStdString(Path))); }},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.Name);
+    Put(before);
+    ASSERT_EQ(ini.ReadString("Paths", "Language", ""), "Rus.lng");
+    change.Make();
+    EXPECT_EQ(ini.ReadString("Paths", "Language", ""),
+              QFile::exists(QString::fromStdString(Path)) ? "Eng.lng" : "");
+  }
+}
+
 TEST_F(IniFileTest, ReadsLineFeedOnlyFiles) {
   Put("[Paths]\nLanguage=Eng.lng\n\n[FormMain]\nTop=5");
   const TIniFile ini(Path);
@@ -325,6 +384,7 @@ TEST_F(IniFileTest, ReadOnlyFileRaisesAndStaysAsItWas) {
   const std::string before = "[Paths]\r\nInitialDir=old\r\n";
   Put(before);
   QFile::setPermissions(QString::fromStdString(Path), QFile::ReadOwner | QFile::ReadGroup);
+  const TWithoutFileRights withoutRights;
   if (::access(Path.c_str(), W_OK) == 0)
     GTEST_SKIP() << "read-only files are writable for this user";
   TIniFile ini(Path);

@@ -182,7 +182,7 @@ TEST_F(CopyCheckTest, ReportCopiedAsTextAndSavedAsARadiogramFile) {
   ASSERT_NE(lines.find(Oem("  Д   |    1     |   1    | 100,0  | Е:1")), std::string::npos);
 
   Check->ButtonCopyClick();
-  EXPECT_EQ(Clip.GetAsText(), OemToAnsi(lines));
+  EXPECT_EQ(Clip.GetAsText(), lines);
 
   UI.SaveAnswers.push_back({true, Path("report")});
   Check->ButtonSaveClick();
