@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -215,6 +216,39 @@ void TDialogAutomation::CreateWeightsPages(QWidget* Tab) {
   CheckListBoxSetSymbols->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   CheckListBoxSetSymbols->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   CheckListBoxSetSymbols->setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
+  CreateSymbolsMenu();
+}
+
+void TDialogAutomation::CreateSymbolsMenu() {
+  PopupMenuSymbols = Named(new QMenu(CheckListBoxSetSymbols), "PopupMenuSymbols");
+  const auto item = [this](const char* Name, TSymbolSet Set, bool Checked) {
+    QAction* action = Named(PopupMenuSymbols->addAction(QString()), Name);
+    connect(action, &QAction::triggered, this, [this, Set, Checked] {
+      RunCommand([this, Set, Checked] { SetSymbolSetChecked(Set, Checked); });
+    });
+    return action;
+  };
+  NSelectRussian = item("NSelectRussian", TSymbolSet::RussianLetters, true);
+  NSelectLatin = item("NSelectLatin", TSymbolSet::LatinLetters, true);
+  NSelectDigits = item("NSelectDigits", TSymbolSet::Digits, true);
+  NSelectMarks = item("NSelectMarks", TSymbolSet::KeyedMarks, true);
+  PopupMenuSymbols->addSeparator();
+  NClearRussian = item("NClearRussian", TSymbolSet::RussianLetters, false);
+  NClearLatin = item("NClearLatin", TSymbolSet::LatinLetters, false);
+  NClearDigits = item("NClearDigits", TSymbolSet::Digits, false);
+  NClearMarks = item("NClearMarks", TSymbolSet::KeyedMarks, false);
+  // Without the keyer's table there are no keyed marks to pick.
+  NSelectMarks->setEnabled(false);
+  NClearMarks->setEnabled(false);
+  CheckListBoxSetSymbols->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(CheckListBoxSetSymbols, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& Pos) { PopupSymbolsMenu(Pos); });
+  CheckListBoxSetSymbols->installEventFilter(this);
+}
+
+// By the mouse, the menu opens at the pointer; by the keyboard, at the current item.
+void TDialogAutomation::PopupSymbolsMenu(const QPoint& ViewportPos) {
+  PopupMenuSymbols->popup(CheckListBoxSetSymbols->viewport()->mapToGlobal(ViewportPos));
 }
 
 void TDialogAutomation::CreateFormatBox(QWidget* Tab) {
@@ -473,7 +507,24 @@ void TDialogAutomation::InitLanguage(const std::string& FileName) {
   ButtonAnalize->setText(text("ButtonAnalize", "АНАЛИЗ"));
   ButtonClose2->setText(closeText);
   MsgGroupsInRow = text("MsgGroupsInRow", "Число групп в строке должно быть больше нуля.");
-  MsgTextVolume = text("MsgTextVolume", "Объем текста не может быть больше 429496729 групп.");
+  MsgTextVolume = text("MsgTextVolume", "Объем текста не может быть больше 1000000 групп.");
+  MsgPoolSize = text("MsgPoolSize", "Веса знаков слишком велики для такого объема текста: в наборе "
+                                    "было бы больше 4294967295 знаков.");
+  MsgGenerating = text("MsgGenerating", "Создание текста...");
+  const std::pair<QAction*, std::pair<const char*, const char*>> menuTexts[] = {
+      {NSelectRussian, {"MenuSelectRussian", "Выбрать все &русские буквы"}},
+      {NSelectLatin, {"MenuSelectLatin", "Выбрать все &латинские буквы"}},
+      {NSelectDigits, {"MenuSelectDigits", "Выбрать все &цифры"}},
+      {NSelectMarks, {"MenuSelectMarks", "Выбрать все &знаки препинания азбуки Морзе"}},
+      {NClearRussian, {"MenuClearRussian", "Снять все р&усские буквы"}},
+      {NClearLatin, {"MenuClearLatin", "Снять все л&атинские буквы"}},
+      {NClearDigits, {"MenuClearDigits", "Снять все ц&ифры"}},
+      {NClearMarks, {"MenuClearMarks", "Снять все з&наки препинания азбуки Морзе"}},
+  };
+  for (const auto& [action, key] : menuTexts)
+    action->setText(text(key.first, key.second));
+  HintNotKeyed = text("HintNotKeyed", "В азбуке Морзе нет знака для этого символа");
+  MarkKeyedSymbols();
   // The spin edits' labels too, so that a translation leaves no text of the window behind.
   LabelTextVolume->setText(text("LabelTextVolume", " Объем текста (в группах)"));
   LabelGroupsInRow->setText(text("LabelGroupsInRow", " Число групп в строке"));
@@ -533,6 +584,15 @@ void TDialogAutomation::FormActivate() {
 }
 
 bool TDialogAutomation::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Watched == CheckListBoxSetSymbols && Event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(Event);
+    if (key->key() != Qt::Key_F10 || key->modifiers() != Qt::ShiftModifier)
+      return false;
+    const QModelIndex current = CheckListBoxSetSymbols->currentIndex();
+    PopupSymbolsMenu(current.isValid() ? CheckListBoxSetSymbols->visualRect(current).center()
+                                       : QPoint(0, 0));
+    return true;
+  }
   if (Watched != EditWeight || Event->type() != QEvent::KeyPress)
     return QDialog::eventFilter(Watched, Event);
   const char typed = TypedAnsiChar(static_cast<QKeyEvent*>(Event));

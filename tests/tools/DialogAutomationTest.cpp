@@ -20,10 +20,12 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -301,20 +303,84 @@ TEST_F(DialogAutomationTest, NoVolumeGivesOneEmptyLineAndFormattingOffSpaces) {
   EXPECT_EQ(DocumentLines(), expected);
 }
 
-TEST_F(DialogAutomationTest, ARowOfNoGroupsOrAnOversizedVolumeIsRefusedBeforeAnyRadiogramOpens) {
-  for (const char* volume : {"20", "429496730"}) {
-    SCOPED_TRACE(volume);
-    Window->SpinEditTextVolume->SetText(volume);
-    Window->SpinEditGroupsInRow->SetValue(std::string(volume) == "20" ? 0 : 5);
+TEST_F(DialogAutomationTest, WhatCannotBeBuiltIsRefusedBeforeAnyRadiogramOpens) {
+  TGenerateAnalizeData huge;
+  huge.Symbols['a'].IsSelected = true;
+  huge.Symbols['a'].Weight = 1e9; // more than the weight edit takes, as another tool may hand
+  const struct {
+    const char* What;
+    std::string Volume;
+    int Groups;
+    bool Huge;
+    const QString* Message;
+  } cases[] = {
+      {"no groups in a row", "20", 0, false, &Window->MsgGroupsInRow},
+      {"one group past the largest volume", std::to_string(MaxTextVolume + 1), 5, false,
+       &Window->MsgTextVolume},
+      {"the former largest volume", "429496729", 5, false, &Window->MsgTextVolume},
+      {"a pool too long to draw from", "1000", 5, true, &Window->MsgPoolSize},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    Window->SetGenerateData(c.Huge ? huge : TGenerateAnalizeData());
+    Window->SpinEditTextVolume->SetText(QString::fromStdString(c.Volume));
+    Window->SpinEditGroupsInRow->SetValue(c.Groups);
     UI.Calls.clear();
     Window->ButtonCreate->click();
     EXPECT_TRUE(Frame->Children().empty());
     ASSERT_EQ(UI.Calls.size(), 1u);
     EXPECT_EQ(UI.Calls[0].Kind, "error");
-    EXPECT_EQ(UI.Calls[0].Text, QStringToAnsi(std::string(volume) == "20" ? Window->MsgGroupsInRow
-                                                                          : Window->MsgTextVolume));
+    EXPECT_EQ(UI.Calls[0].Text, QStringToAnsi(*c.Message));
   }
   EXPECT_EQ(Utf8(Window->MsgGroupsInRow), "Число групп в строке должно быть больше нуля.");
+  EXPECT_TRUE(Window->MsgTextVolume.contains(QString::number(MaxTextVolume)))
+      << "the message names the limit";
+  EXPECT_TRUE(Window->MsgPoolSize.contains(QString::number(MaxPoolSize)));
+}
+
+// Every code at 100 % and the largest volume: minutes of work, so that the progress dialog
+// shows whatever the machine.
+TEST_F(DialogAutomationTest, ALongGenerationShowsItsProgressAndCancelOpensNoRadiogram) {
+  TGenerateAnalizeData all;
+  for (TSymbolEntry& entry : all.Symbols) {
+    entry.IsSelected = true;
+    entry.Weight = 100;
+  }
+  Window->SetGenerateData(all);
+  Window->SpinEditTextVolume->SetValue(MaxTextVolume);
+  Window->show();
+  QProgressDialog* seen = nullptr;
+  QWidget* modal = nullptr;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    auto* progress = Window->findChild<QProgressDialog*>("ProgressGenerate");
+    if (seen || !progress || !progress->isVisible())
+      return;
+    seen = progress;
+    modal = QApplication::activeModalWidget();
+    EXPECT_EQ(progress->labelText(), Window->MsgGenerating);
+    QPushButton* cancel = progress->findChild<QPushButton*>();
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_EQ(Utf8(cancel->text()), "Отмена");
+    cancel->click();
+  });
+  watch.start(10);
+  Window->ButtonCreate->click();
+  watch.stop();
+  ASSERT_NE(seen, nullptr) << "no progress dialog";
+  EXPECT_EQ(modal, seen) << "nothing else takes input meanwhile";
+  EXPECT_TRUE(Frame->Children().empty());
+  EXPECT_TRUE(UI.Calls.empty());
+  EXPECT_EQ(Window->findChild<QProgressDialog*>("ProgressGenerate"), nullptr);
+
+  // The window goes on as before.
+  Window->SetGenerateData(TGenerateAnalizeData());
+  CheckDigits();
+  Window->ButtonSetWeightAuto->click();
+  Window->SpinEditTextVolume->SetValue(20);
+  Window->ButtonCreate->click();
+  EXPECT_EQ(Frame->Children().size(), 1u);
+  EXPECT_EQ(DocumentLines().size(), 5u);
 }
 
 TEST_F(DialogAutomationTest, SpinEditsKeepOnlyDigits) {
