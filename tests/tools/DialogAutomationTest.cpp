@@ -14,6 +14,7 @@
 #include "Unit_FormMain.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QFile>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -623,6 +624,46 @@ TEST_F(DialogAutomationTest, ThePasteSymbolWindowInsertsIntoTheFieldThatHadTheFo
   ASSERT_EQ(target, Window.get());
   ASSERT_TRUE(PasteSymbolInto(target->focusWidget(), 0x86));
   EXPECT_EQ(Window->Edit21->OemText(), "\x86");
+}
+
+// Every byte 32..255 comes back from every field that holds radiogram text as it went in: put
+// in by the paste-symbol window, by the clipboard, and through the settings file.
+TEST_F(DialogAutomationTest, EveryFieldGivesBackEveryByteItWasGiven) {
+  std::string all;
+  for (int code = 32; code <= 255; ++code)
+    all += static_cast<char>(code);
+  struct TField {
+    const char* Name;
+    QWidget* Widget;
+    std::function<std::string()> Text;
+    std::function<void(const std::string&)> SetText;
+  };
+  std::vector<TField> fields = {
+      {"MemoDevideSymbols", Window->MemoDevideSymbols,
+       [this] { return Window->MemoDevideSymbols->OemText(); },
+       [this](const std::string& S) { Window->MemoDevideSymbols->SetOemText(S); }}};
+  for (TOemEdit* edit : Window->FormatEdits())
+    fields.push_back({"format edit", edit, [edit] { return edit->OemText(); },
+                      [edit](const std::string& S) { edit->SetOemText(S); }});
+  for (const TField& field : fields) {
+    SCOPED_TRACE(Utf8(field.Widget->objectName()));
+    for (int code = 32; code <= 255; ++code) {
+      field.SetText("");
+      ASSERT_TRUE(PasteSymbolInto(field.Widget, static_cast<unsigned char>(code)));
+      EXPECT_EQ(field.Text(), std::string(1, static_cast<char>(code))) << "code " << code;
+    }
+    field.SetText("");
+    // The edits read the program's clipboard, the dividers field the toolkit's own.
+    Clip.SetAsText(all);
+    QGuiApplication::clipboard()->setText(AnsiToQString(all));
+    QTest::keyClick(field.Widget, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(field.Text(), all) << "pasted from the clipboard";
+    field.SetText(all);
+  }
+  Restart();
+  EXPECT_EQ(Window->MemoDevideSymbols->OemText(), all) << "through the settings file";
+  for (TOemEdit* edit : Window->FormatEdits())
+    EXPECT_EQ(edit->OemText(), all) << "through the settings file";
 }
 
 } // namespace
