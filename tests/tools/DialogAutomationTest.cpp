@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -664,6 +665,117 @@ TEST_F(DialogAutomationTest, EveryFieldGivesBackEveryByteItWasGiven) {
   EXPECT_EQ(Window->MemoDevideSymbols->OemText(), all) << "through the settings file";
   for (TOemEdit* edit : Window->FormatEdits())
     EXPECT_EQ(edit->OemText(), all) << "through the settings file";
+}
+
+std::vector<int> CheckedCodes(const QListWidget* List) {
+  std::vector<int> codes;
+  for (int i = 0; i < List->count(); ++i)
+    if (List->item(i)->checkState() == Qt::Checked)
+      codes.push_back(i + 32);
+  return codes;
+}
+
+std::vector<int> CodesOf(const std::string& Oem) {
+  std::vector<int> codes;
+  for (char c : Oem)
+    codes.push_back(static_cast<unsigned char>(c));
+  std::sort(codes.begin(), codes.end());
+  return codes;
+}
+
+TEST_F(DialogAutomationTest, TheSymbolMenuSelectsAndClearsWholeSets) {
+  std::string russian;
+  for (unsigned char c = 0x80; c <= 0xAF; ++c)
+    russian += static_cast<char>(c);
+  for (unsigned char c = 0xE0; c <= 0xF1; ++c) // р .. я, Ё, ё
+    russian += static_cast<char>(c);
+  std::string latin;
+  for (char c = 'A'; c <= 'Z'; ++c)
+    latin += {c, static_cast<char>(c + 32)};
+  const struct {
+    const char* What;
+    QAction* Select;
+    QAction* Clear;
+    std::string Codes;
+  } sets[] = {
+      {"Russian letters", Window->NSelectRussian, Window->NClearRussian, russian},
+      {"Latin letters", Window->NSelectLatin, Window->NClearLatin, latin},
+      {"digits", Window->NSelectDigits, Window->NClearDigits, "0123456789"},
+      {"keyed marks", Window->NSelectMarks, Window->NClearMarks, ".,?/=()\"':;-+@!"},
+  };
+  for (const auto& set : sets) {
+    SCOPED_TRACE(set.What);
+    Window->ButtonSetDeafultOptionsClick();
+    set.Select->trigger();
+    EXPECT_EQ(CheckedCodes(Window->CheckListBoxSetSymbols), CodesOf(set.Codes));
+    EXPECT_EQ(Window->StringGridSymbols->RowCount(), static_cast<int>(set.Codes.size()) + 1);
+    EXPECT_TRUE(GenerateData.Symbols[static_cast<unsigned char>(set.Codes[0])].IsSelected);
+    set.Clear->trigger();
+    EXPECT_TRUE(CheckedCodes(Window->CheckListBoxSetSymbols).empty());
+    EXPECT_TRUE(Window->StringGridSymbols->isHidden());
+  }
+
+  // A set joins what is checked: weights already set stay, the other set's symbols too.
+  Window->ButtonSetDeafultOptionsClick();
+  Check('1');
+  TypeWeight(1, "40");
+  Check('%');
+  Window->NSelectDigits->trigger();
+  EXPECT_EQ(GenerateData.Symbols['1'].Weight, 40);
+  EXPECT_EQ(GenerateData.Symbols['2'].Weight, 0);
+  Window->NClearDigits->trigger();
+  EXPECT_EQ(CheckedCodes(Window->CheckListBoxSetSymbols), std::vector<int>{'%'});
+  EXPECT_EQ(GenerateData.Symbols['1'].Weight, 0) << "cleared as an unchecked box is";
+}
+
+TEST_F(DialogAutomationTest, SymbolsTheKeyerCannotSendAreGreyedButWorkAsAnyOther) {
+  QListWidget* list = Window->CheckListBoxSetSymbols;
+  const QColor grey = list->palette().color(QPalette::Disabled, QPalette::Text);
+  for (int code :
+       std::initializer_list<int>{'%', '#', '$', '&', '*', '<', '>', 0xB3 /* │ */, ' '}) {
+    SCOPED_TRACE(code);
+    QListWidgetItem* item = list->item(code - 32);
+    EXPECT_EQ(item->foreground().color(), grey);
+    EXPECT_EQ(item->toolTip(), Window->HintNotKeyed);
+    EXPECT_EQ(item->data(Qt::AccessibleDescriptionRole).toString(), Window->HintNotKeyed);
+  }
+  for (int code : std::initializer_list<int>{'A', 'z', '5', '?', 0x80 /* А */, 0xEF /* я */}) {
+    SCOPED_TRACE(code);
+    QListWidgetItem* item = list->item(code - 32);
+    EXPECT_FALSE(item->data(Qt::ForegroundRole).isValid());
+    EXPECT_TRUE(item->toolTip().isEmpty());
+  }
+  EXPECT_EQ(Utf8(Window->HintNotKeyed), "В азбуке Морзе нет знака для этого символа");
+  Check('%');
+  EXPECT_TRUE(GenerateData.Symbols['%'].IsSelected);
+
+  // Without the keyer's table nothing is greyed and there are no marks to pick.
+  Window->SetKeyedSymbols(nullptr);
+  EXPECT_FALSE(list->item('%' - 32)->data(Qt::ForegroundRole).isValid());
+  EXPECT_FALSE(Window->NSelectMarks->isEnabled());
+  EXPECT_FALSE(Window->NClearMarks->isEnabled());
+  EXPECT_TRUE(Window->NSelectDigits->isEnabled());
+}
+
+TEST_F(DialogAutomationTest, TheSymbolMenuOpensFromTheKeyboard) {
+  Window->show();
+  Window->PageControl1->setCurrentWidget(Window->TabSheetSelSymbols);
+  QListWidget* list = Window->CheckListBoxSetSymbols;
+  list->setFocus();
+  list->setCurrentRow('0' - 32);
+  QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier);
+  QMenu* menu = Window->PopupMenuSymbols;
+  ASSERT_TRUE(menu->isVisible());
+  EXPECT_EQ(menu->pos(),
+            list->viewport()->mapToGlobal(list->visualItemRect(list->currentItem()).center()))
+      << "the menu opens at the current item";
+  // Down to the third entry, the digits, and Enter.
+  for (int i = 0; i < 3; ++i)
+    QTest::keyClick(menu, Qt::Key_Down);
+  ASSERT_EQ(menu->activeAction(), Window->NSelectDigits);
+  QTest::keyClick(menu, Qt::Key_Return);
+  EXPECT_FALSE(menu->isVisible());
+  EXPECT_EQ(CheckedCodes(list), CodesOf("0123456789"));
 }
 
 } // namespace
