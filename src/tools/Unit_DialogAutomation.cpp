@@ -544,13 +544,26 @@ void TDialogAutomation::LayOutWeightToolBar() {
   LabelVolume->move(EditWeight->geometry().right() + 8, (barHeight - LabelVolume->height()) / 2);
   const int gaugeLeft = LabelVolume->geometry().right() + 1;
   Gauge->setGeometry(gaugeLeft, 3, 160, barHeight - 6);
-  LabelOverVolume->move(gaugeLeft, (barHeight - LabelOverVolume->height()) / 2);
+  PlaceOverVolumeLabel();
   // The flat tabs draw no frame: a page is as wide as the page control, below its tab bar.
   const int pageHeight = PageControl1->height() - PageControl1->tabBar()->sizeHint().height();
   const QRect gridPlace(0, barHeight, PageControl1->width(), pageHeight - barHeight);
   Shape1->setGeometry(gridPlace);
   StringGridSymbols->setGeometry(gridPlace);
   CheckListBoxSetSymbols->setGeometry(0, 0, PageControl1->width(), pageHeight);
+}
+
+// In the gauge's place, one line of its font high and centred in the tool bar: a label sized to
+// its own hint stood taller than the bar and the grid covered its lower part.
+void TDialogAutomation::PlaceOverVolumeLabel() {
+  constexpr int Padding = 2;
+  const QFontMetrics metrics(LabelOverVolume->font());
+  const int height = std::min(metrics.height(), WeightToolBarHeight);
+  LabelOverVolume->setContentsMargins(Padding, 0, Padding, 0);
+  LabelOverVolume->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  LabelOverVolume->setGeometry(Gauge->x(), (WeightToolBarHeight - height) / 2,
+                               metrics.horizontalAdvance(LabelOverVolume->text()) + 2 * Padding,
+                               height);
 }
 
 void TDialogAutomation::UpdateFonts() {

@@ -178,6 +178,7 @@ private:
   void SetTabOrder();
   void FormCreate();
   void LayOutWeightToolBar();
+  void PlaceOverVolumeLabel();
   void LayOutFormatBox();
   void SetCheckBoxes(const TGenerateAnalizeData& Data);
   // The controls Enter moves through on the tab that holds Sender.

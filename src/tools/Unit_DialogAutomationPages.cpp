@@ -166,7 +166,7 @@ void TDialogAutomation::UpdateVolume() {
   Gauge->hide();
   LabelOverVolume->setText(
       AnsiToQString(FormMain()->OtherText("017") + std::to_string(volume.Excess()) + "%"));
-  LabelOverVolume->adjustSize();
+  PlaceOverVolumeLabel();
   LabelOverVolume->show();
 }
 

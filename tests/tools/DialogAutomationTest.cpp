@@ -236,6 +236,13 @@ TEST_F(DialogAutomationTest, WeightsOverAHundredShowByHowMuch) {
   ASSERT_FALSE(Window->LabelOverVolume->isHidden());
   EXPECT_EQ(Utf8(Window->LabelOverVolume->text()), "больше на 30%");
   EXPECT_EQ(Window->LabelOverVolume->x(), Window->LabelVolume->geometry().right() + 1);
+  // Its box is the tool bar's band above the grid, and its text fits the box.
+  const QRect label = Window->LabelOverVolume->geometry();
+  const QFontMetrics metrics(Window->LabelOverVolume->font());
+  EXPECT_GE(label.top(), 0);
+  EXPECT_LE(label.bottom(), Window->StringGridSymbols->geometry().top() - 1);
+  EXPECT_GE(label.height(), metrics.height());
+  EXPECT_GE(label.width(), metrics.horizontalAdvance(Window->LabelOverVolume->text()));
   TypeWeight(2, "40");
   EXPECT_FALSE(Window->Gauge->isHidden());
   EXPECT_EQ(Window->Gauge->value(), 100);
