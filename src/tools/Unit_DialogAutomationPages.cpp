@@ -229,6 +229,8 @@ constexpr int ProgressScale = 1000;
 // Work done within this time shows no progress dialog.
 constexpr unsigned long QuietMilliseconds = 1000;
 constexpr int ProgressTickMilliseconds = 50;
+// Wide enough for the window's caption in the title bar.
+constexpr int ProgressMinimumWidth = 320;
 
 } // namespace
 
@@ -252,6 +254,8 @@ std::optional<std::string> TDialogAutomation::GenerateText() {
     QProgressDialog progress(MsgGenerating, AnsiToQString(FormMain()->OtherText("ButtonCancel")), 0,
                              ProgressScale, this);
     progress.setObjectName(QStringLiteral("ProgressGenerate"));
+    SetDialogBorder(&progress);
+    progress.setMinimumWidth(ProgressMinimumWidth);
     progress.setWindowTitle(windowTitle());
     progress.setAccessibleName(MsgGenerating);
     progress.setWindowModality(Qt::ApplicationModal);
