@@ -74,47 +74,39 @@ uint64_t PoolSize(const TPoolCounts& Pool) {
 
 namespace {
 
-// A Fenwick tree of weights in which one descent finds the element of a rank and changes its
-// weight on the way down: a node the descent does not step over is one that holds the element.
-template <class TCount> class TRankedWeights {
+// A Fenwick tree of the 256 codes' counts in which one descent finds the code of a rank among
+// those left and takes one of it away: a node the descent does not step over holds that code.
+class TCodeCounts {
 public:
-  explicit TRankedWeights(std::vector<TCount> Weights) : FTree(std::move(Weights)) {
-    FTree.insert(FTree.begin(), 0);
+  explicit TCodeCounts(const TPoolCounts& Counts) {
     for (size_t i = 1; i < FTree.size(); ++i) {
-      const size_t parent = i + LowBit(i);
+      FTree[i] += Counts[i - 1];
+      const size_t parent = i + (i & (~i + 1));
       if (parent < FTree.size())
         FTree[parent] += FTree[i];
     }
-    while (FStep * 2 < FTree.size())
-      FStep *= 2;
   }
 
-  // The index (0-based) of the element of rank Rank (0-based), its weight changed by Change;
-  // Rank is left as the rank within that element.
-  size_t FindAndAdd(uint64_t& Rank, TCount Change) {
+  size_t TakeAt(uint64_t Rank) {
     size_t position = 0;
-    for (size_t step = FStep; step > 0; step /= 2) {
+    for (size_t step = 256; step > 0; step /= 2) {
       const size_t next = position + step;
-      if (next >= FTree.size())
-        continue;
       if (FTree[next] <= Rank) {
         position = next;
         Rank -= FTree[next];
       } else {
-        FTree[next] += Change;
+        --FTree[next];
       }
     }
     return position;
   }
 
 private:
-  static size_t LowBit(size_t I) { return I & (~I + 1); }
-  std::vector<TCount> FTree;
-  size_t FStep = 1;
+  std::array<uint64_t, 257> FTree{}; // 1-based
 };
 
 // Weights under a tree of sums sixteen wide: each level of a find reads one cache line, and a
-// find takes seven levels for five million weights where a binary tree takes twenty-three.
+// find takes six levels for five million weights where a binary tree takes twenty-three.
 class TWideWeights {
 public:
   explicit TWideWeights(size_t Count) {
@@ -176,14 +168,13 @@ private:
 template <class TKeep>
 bool Shuffle(const TPoolCounts& Pool, TRandomSource& Random, TWork& Work, TKeep Keep,
              std::string& Out) {
-  TRankedWeights<uint64_t> left(std::vector<uint64_t>(Pool.begin(), Pool.end()));
+  TCodeCounts left(Pool);
   const uint64_t size = PoolSize(Pool);
   for (uint64_t t = 0; t < size; t += ProgressStep) {
     const uint64_t end = std::min(size, t + ProgressStep);
     for (uint64_t i = t; i < end; ++i) {
       const auto remaining = static_cast<uint32_t>(size - i);
-      uint64_t rank = Random.Draw(remaining);
-      const size_t code = left.FindAndAdd(rank, static_cast<uint64_t>(-1));
+      const size_t code = left.TakeAt(Random.Draw(remaining));
       if (Keep(i))
         Out += static_cast<char>(code);
     }
