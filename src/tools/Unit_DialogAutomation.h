@@ -41,6 +41,8 @@ public:
   std::function<TColorMemo*()> FrameActiveMemo;
   // The seed of every generation; the UTC time of day unless a test fixes it.
   std::function<uint32_t()> RandomSeed = TimeOfDaySeed;
+  // A generation done within this time shows no progress dialog.
+  int QuietMilliseconds = 1000;
 
   // Stores the placement and the settings; run once at exit.
   void FormDestroy();

@@ -226,8 +226,6 @@ namespace {
 
 // The progress dialog's bar runs 0 .. ProgressScale.
 constexpr int ProgressScale = 1000;
-// Work done within this time shows no progress dialog.
-constexpr unsigned long QuietMilliseconds = 1000;
 constexpr int ProgressTickMilliseconds = 50;
 // Wide enough for the window's caption in the title bar.
 constexpr int ProgressMinimumWidth = 320;
@@ -249,8 +247,11 @@ std::optional<std::string> TDialogAutomation::GenerateText() {
       return !stop;
     });
   }));
+  // Connected before the start: the end of the work, whenever it comes, ends the loop below.
+  QEventLoop loop;
+  connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
   worker->start();
-  if (!worker->wait(QuietMilliseconds)) {
+  if (!worker->wait(static_cast<unsigned long>(QuietMilliseconds))) {
     QProgressDialog progress(MsgGenerating, AnsiToQString(FormMain()->OtherText("ButtonCancel")), 0,
                              ProgressScale, this);
     progress.setObjectName(QStringLiteral("ProgressGenerate"));
@@ -262,16 +263,13 @@ std::optional<std::string> TDialogAutomation::GenerateText() {
     progress.setAutoClose(false);
     progress.setAutoReset(false);
     progress.setMinimumDuration(0);
-    QEventLoop loop;
-    connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
     connect(&progress, &QProgressDialog::canceled, &loop, [&] { stop = true; });
     QTimer tick;
     connect(&tick, &QTimer::timeout, &progress,
             [&] { progress.setValue(static_cast<int>(done * ProgressScale)); });
     tick.start(ProgressTickMilliseconds);
     progress.setValue(static_cast<int>(done * ProgressScale));
-    if (!worker->isFinished())
-      loop.exec();
+    loop.exec();
     worker->wait();
   }
   GenerateData.SymbolCount = data.SymbolCount;

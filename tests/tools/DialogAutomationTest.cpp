@@ -347,6 +347,30 @@ TEST_F(DialogAutomationTest, WhatCannotBeBuiltIsRefusedBeforeAnyRadiogramOpens) 
   EXPECT_TRUE(Window->MsgPoolSize.contains(QString::number(MaxPoolSize)));
 }
 
+// With its progress shown, the generation still gives the generator's text.
+TEST_F(DialogAutomationTest, AGenerationWithItsProgressShownGivesTheGeneratorsText) {
+  TGenerateAnalizeData letters;
+  for (int code = 'A'; code <= 'Z'; ++code) {
+    letters.Symbols[static_cast<size_t>(code)].IsSelected = true;
+    letters.Symbols[static_cast<size_t>(code)].Weight = 100;
+  }
+  Window->SetGenerateData(letters);
+  Window->SpinEditTextVolume->SetValue(5000);
+  Window->QuietMilliseconds = 0;
+  Window->ButtonCreate->click();
+  ASSERT_EQ(Frame->Children().size(), 1u);
+  TRandomSource random(4711);
+  TGeneratorParameters parameters;
+  parameters.TextVolume = 5000;
+  std::string crlf = "\r\n";
+  for (char c : GenerateText(letters, parameters, random))
+    crlf += c == '\r' ? std::string("\r\n") : std::string(1, c);
+  EXPECT_EQ(Frame->ActiveMemo()->Lines()->Count(), 1 + 1000);
+  EXPECT_EQ(Frame->ActiveMemo()->Lines()->GetText(), crlf);
+  EXPECT_EQ(GenerateData.SymbolCount, 25000);
+  EXPECT_EQ(Window->findChild<QProgressDialog*>("ProgressGenerate"), nullptr);
+}
+
 // Every code at 100 % and the largest volume: minutes of work, so that the progress dialog
 // shows whatever the machine.
 TEST_F(DialogAutomationTest, ALongGenerationShowsItsProgressAndCancelOpensNoRadiogram) {
