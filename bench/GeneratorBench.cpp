@@ -1,7 +1,11 @@
-// The generator's draws at training-text sizes: the order-statistics version the program uses
-// against the straightforward one that removes characters from a string, on the same pool with
-// the same seed. Before anything is timed, both must give the same text.
+// The generator's draws at training-text sizes, side by side on the same pool with the same
+// seed: the bounded version the program uses, the former one it replaced (which kept every copy
+// of the pool and every position of it), and the straightforward one that removes characters
+// from a string. Two tables: the ten digits at 15 % each (a pool half again as long as the
+// text) and 26 letters at 100 % each (a pool 26 times the text). Before anything is timed,
+// all must give the same text.
 #include "Generator.h"
+#include "GeneratorReference.h"
 #include "GeneratorStraight.h"
 
 #include <benchmark/benchmark.h>
@@ -9,68 +13,81 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr uint32_t Seed = 20240601;
-constexpr int64_t GroupCounts[] = {1000, 10000, 100000};
 
-// The ten digits at 15 each: a pool half again as long as the text, so that the shuffle and the
-// deletions of the excess both take part.
-TGenerateAnalizeData Digits() {
+struct TCase {
+  const char* Name;
+  int First, Count;
+  double Weight;
+  std::vector<int64_t> Groups;
+  int64_t StraightUpTo; // the straightforward draws are quadratic: only the small sizes
+};
+
+const TCase Cases[] = {
+    {"Digits150", '0', 10, 15, {1000, 10000, 100000}, 100000},
+    {"Letters2600", 'A', 26, 100, {1000, 10000, 50000}, 1000},
+};
+
+TGenerateAnalizeData Table(const TCase& Case) {
   TGenerateAnalizeData data;
-  for (int code = '0'; code <= '9'; ++code) {
+  for (int code = Case.First; code < Case.First + Case.Count; ++code) {
     data.Symbols[static_cast<size_t>(code)].IsSelected = true;
-    data.Symbols[static_cast<size_t>(code)].Weight = 15;
+    data.Symbols[static_cast<size_t>(code)].Weight = Case.Weight;
   }
   return data;
 }
 
-std::string PoolFor(int64_t Groups) {
-  return BuildPool(Digits(), Groups * 5);
-}
-
-void Fast(benchmark::State& State) {
+void Fast(benchmark::State& State, const TCase* Case) {
   const int64_t total = State.range(0) * 5;
-  const std::string pool = PoolFor(State.range(0));
+  const TPoolCounts pool = PoolCounts(Table(*Case), total);
   for (auto _ : State) {
     TRandomSource random(Seed);
     benchmark::DoNotOptimize(ShuffleAndFit(pool, total, random));
   }
 }
 
-void Straight(benchmark::State& State) {
+void Former(benchmark::State& State, const TCase* Case) {
   const int64_t total = State.range(0) * 5;
-  const std::string pool = PoolFor(State.range(0));
+  const std::string pool = Reference::BuildPool(Table(*Case), total);
+  for (auto _ : State) {
+    TRandomSource random(Seed);
+    benchmark::DoNotOptimize(Reference::ShuffleAndFit(pool, total, random));
+  }
+}
+
+void Straight(benchmark::State& State, const TCase* Case) {
+  const int64_t total = State.range(0) * 5;
+  const std::string pool = Reference::BuildPool(Table(*Case), total);
   for (auto _ : State) {
     TRandomSource random(Seed);
     benchmark::DoNotOptimize(ShuffleAndFitStraight(pool, total, random));
   }
 }
 
-// The whole command's text as the window builds it: pool, draws and the row layout.
-void WholeText(benchmark::State& State) {
-  TGeneratorParameters parameters;
-  parameters.TextVolume = static_cast<int32_t>(State.range(0));
-  for (auto _ : State) {
-    TGenerateAnalizeData data = Digits();
-    TRandomSource random(Seed);
-    benchmark::DoNotOptimize(GenerateText(data, parameters, random));
-  }
-}
-
 bool SameTextAtEverySize() {
-  for (int64_t groups : GroupCounts) {
-    const std::string pool = PoolFor(groups);
-    TRandomSource fast(Seed);
-    TRandomSource straight(Seed);
-    const std::string a = ShuffleAndFit(pool, groups * 5, fast);
-    const std::string b = ShuffleAndFitStraight(pool, groups * 5, straight);
-    const bool same = a == b && a.size() == static_cast<size_t>(groups * 5);
-    std::printf("%lld groups: %s\n", static_cast<long long>(groups),
-                same ? "the same text from both" : "THE TEXTS DIFFER");
-    if (!same)
-      return false;
+  for (const TCase& c : Cases) {
+    for (int64_t groups : c.Groups) {
+      const int64_t total = groups * 5;
+      const TGenerateAnalizeData data = Table(c);
+      TRandomSource fast(Seed);
+      TRandomSource former(Seed);
+      const std::optional<std::string> a = ShuffleAndFit(PoolCounts(data, total), total, fast);
+      const std::string b =
+          Reference::ShuffleAndFit(Reference::BuildPool(data, total), total, former);
+      bool same = a && *a == b && a->size() == static_cast<size_t>(total);
+      if (same && groups <= c.StraightUpTo) {
+        TRandomSource straight(Seed);
+        same = ShuffleAndFitStraight(Reference::BuildPool(data, total), total, straight) == b;
+      }
+      std::printf("%s, %lld groups: %s\n", c.Name, static_cast<long long>(groups),
+                  same ? "the same text from all" : "THE TEXTS DIFFER");
+      if (!same)
+        return false;
+    }
   }
   return true;
 }
@@ -80,16 +97,24 @@ bool SameTextAtEverySize() {
 int main(int argc, char** argv) {
   if (!SameTextAtEverySize())
     return EXIT_FAILURE;
-  for (int64_t groups : GroupCounts) {
-    benchmark::RegisterBenchmark("Draws/Fast", Fast)->Arg(groups)->Unit(benchmark::kMillisecond);
-    auto* straight = benchmark::RegisterBenchmark("Draws/Straight", Straight)->Arg(groups);
-    straight->Unit(benchmark::kMillisecond);
-    if (groups >= 100000)
-      straight->Iterations(1);
+  for (const TCase& c : Cases) {
+    const std::string name = c.Name;
+    for (int64_t groups : c.Groups) {
+      benchmark::RegisterBenchmark((name + "/Fast").c_str(), Fast, &c)
+          ->Arg(groups)
+          ->Unit(benchmark::kMillisecond);
+      auto* former = benchmark::RegisterBenchmark((name + "/Former").c_str(), Former, &c);
+      former->Arg(groups)->Unit(benchmark::kMillisecond);
+      if (groups >= 50000)
+        former->Iterations(1);
+      if (groups <= c.StraightUpTo) {
+        auto* straight = benchmark::RegisterBenchmark((name + "/Straight").c_str(), Straight, &c);
+        straight->Arg(groups)->Unit(benchmark::kMillisecond);
+        if (groups >= 100000)
+          straight->Iterations(1);
+      }
+    }
   }
-  benchmark::RegisterBenchmark("WholeText/Fast", WholeText)
-      ->Arg(100000)
-      ->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Runs the generator benchmark and prints, for every size, the straightforward draws' time over
-# the fast ones' (above 1: the fast version is faster).
+# Runs the generator benchmark and prints, for every table and size, the former and the
+# straightforward draws' times over the program's (above 1: the program's version is faster).
 #   bench/generator_run.sh [build folder] [Google Benchmark options...]
 set -euo pipefail
 
@@ -24,18 +24,22 @@ with open(sys.argv[1]) as f:
     runs = json.load(f)["benchmarks"]
 times = {}
 for run in runs:
-    if run.get("run_type", "iteration") != "iteration" or not run["name"].startswith("Draws/"):
+    if run.get("run_type", "iteration") != "iteration":
         continue
-    _, kind, groups = run["name"].split("/")[:3]
+    case, kind, groups = run["name"].split("/")[:3]
     scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[run.get("time_unit", "ns")]
-    times.setdefault(int(groups), {})[kind] = run["real_time"] * scale
+    times.setdefault((case, int(groups)), {})[kind] = run["real_time"] * scale
+
+def ratio(slow, fast):
+    return f"{slow / fast:>16.3g}" if slow and fast else f"{'n/a':>16}"
 
 print()
-print("Generator draws in ms, and the straightforward time over the fast one")
-print(f"{'groups':>10}{'fast':>12}{'straight':>12}{'straight/fast':>16}")
-for groups in sorted(times):
-    t = times[groups]
-    fast, straight = t.get("Fast"), t.get("Straight")
-    ratio = f"{straight / fast:>16.3g}" if fast and straight else f"{'n/a':>16}"
-    print(f"{groups:>10}{fast:>12.2f}{straight:>12.2f}{ratio}")
+print("Generator draws in ms, and the other versions' times over the program's (above 1: the")
+print("program's version is faster)")
+print(f"{'case':>12}{'groups':>10}{'fast':>12}{'former':>12}{'straight':>12}{'former/fast':>16}{'straight/fast':>16}")
+for case, groups in sorted(times):
+    t = times[(case, groups)]
+    fast, former, straight = t.get("Fast"), t.get("Former"), t.get("Straight")
+    cell = lambda v: f"{v:>12.2f}" if v else f"{'n/a':>12}"
+    print(f"{case:>12}{groups:>10}{cell(fast)}{cell(former)}{cell(straight)}{ratio(former, fast)}{ratio(straight, fast)}")
 PY

@@ -5,6 +5,7 @@
 #include "Application.h"
 #include "Clipboard.h"
 #include "CodePages.h"
+#include "MorseCode.h"
 #include "Unit_DialogAutomation.h"
 #include "Unit_DialogPasteSymbol.h"
 #include "Unit_DialogSettings.h"
@@ -236,6 +237,7 @@ void TFormMain::AttachDialogAutomation(TDialogAutomation* Dialog) {
   Dialog->FrameFileNew = FileNew;
   Dialog->FrameServiceGenerator = ServiceGenerator;
   Dialog->FrameActiveMemo = [this] { return ActiveMemo(); };
+  Dialog->SetKeyedSymbols([](unsigned char Oem) { return IsKeyedSymbol(Oem); });
 }
 
 void TFormMain::UpdateWindowsMenu() { WindowsMenu->Update(); }

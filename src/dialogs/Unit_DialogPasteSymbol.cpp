@@ -78,6 +78,16 @@ int TSymbolListBox::ItemAtPos(const QPoint& Pos) const {
   return index.isValid() ? index.row() : -1;
 }
 
+QItemSelectionModel::SelectionFlags TSymbolListBox::selectionCommand(const QModelIndex& Index,
+                                                                     const QEvent* Event) const {
+  if (!Index.isValid())
+    return QItemSelectionModel::NoUpdate;
+  const QItemSelectionModel::SelectionFlags command = QListWidget::selectionCommand(Index, Event);
+  if (command & (QItemSelectionModel::Deselect | QItemSelectionModel::Toggle))
+    return QItemSelectionModel::ClearAndSelect;
+  return command;
+}
+
 void TSymbolListBox::resizeEvent(QResizeEvent* Event) {
   QListWidget::resizeEvent(Event);
   UpdateGrid();
@@ -211,10 +221,13 @@ bool TDialogPasteSymbol::eventFilter(QObject* Watched, QEvent* Event) {
   return QDialog::eventFilter(Watched, Event);
 }
 
+// The label shows what Paste inserts, also when the choice is taken away.
 void TDialogPasteSymbol::ListBoxOfSymbolsClick() {
   const QList<QListWidgetItem*> chosen = ListBoxOfSymbols->selectedItems();
-  if (chosen.isEmpty())
+  if (chosen.isEmpty()) {
+    LabelSymbolIndex->setText(QStringLiteral("---"));
     return;
+  }
   const int code = ListBoxOfSymbols->row(chosen.front()) + FirstCode;
   LabelSymbolIndex->setText(QString::fromUtf8("№ ") + QString::number(code));
 }

@@ -24,6 +24,9 @@ public:
 
 protected:
   void resizeEvent(QResizeEvent* Event) override;
+  // A click on no item, or with Ctrl on the chosen one, keeps the choice.
+  QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& Index,
+                                                       const QEvent* Event) const override;
 
 private:
   void UpdateGrid();

@@ -12,6 +12,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTextBlock>
 
 #include <array>
 #include <charconv>
@@ -138,11 +139,14 @@ void TOemEdit::contextMenuEvent(QContextMenuEvent* Event) {
 
 TOemMemo::TOemMemo(QWidget* Parent) : QPlainTextEdit(Parent) {}
 
+// Block by block: the plain text turns the glyph of byte 255 (a no-break space) into a space.
 std::string TOemMemo::OemText() const {
-  std::string oem = DisplayToOem(toPlainText());
   std::string joined;
-  for (char c : oem)
-    joined += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+    if (block != document()->begin())
+      joined += "\r\n";
+    joined += DisplayToOem(block.text());
+  }
   return joined;
 }
 

@@ -1,5 +1,6 @@
 #include "GenerateAnalizeData.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -66,6 +67,28 @@ bool IsDecimalNumber(const std::string& S) {
   return i == S.size();
 }
 
+// Whether a decimal number (as IsDecimalNumber takes it, the comma made a point) is 1 or more in
+// magnitude: the place of its first significant digit (0 for the units), shifted by its
+// exponent, is not below the units.
+bool AboveOne(const std::string& Number) {
+  const size_t e = std::min(Number.find_first_of("eE"), Number.size());
+  const size_t point = std::min(Number.find('.'), e);
+  const size_t first = Number.find_first_of("123456789");
+  if (first >= e)
+    return false;
+  const int64_t place = first < point ? static_cast<int64_t>(point - first) - 1
+                                      : -static_cast<int64_t>(first - point);
+  int64_t exponent = 0;
+  size_t i = e + 1;
+  const bool negative = i < Number.size() && Number[i] == '-';
+  if (i < Number.size() && (Number[i] == '+' || Number[i] == '-'))
+    ++i;
+  // Far past any double's range either way; held there, so that nothing overflows.
+  for (; i < Number.size(); ++i)
+    exponent = std::min<int64_t>(exponent * 10 + (Number[i] - '0'), 1000000000);
+  return place + (negative ? -exponent : exponent) >= 0;
+}
+
 std::string Trimmed(const std::string& S) {
   size_t first = 0;
   size_t last = S.size();
@@ -99,9 +122,11 @@ double StrToWeight(const std::string& S, double Min, double Max) {
   const size_t start = !text.empty() && text[0] == '+' ? 1 : 0;
   double value = Min;
   const auto [end, error] = std::from_chars(text.data() + start, text.data() + text.size(), value);
-  if (error == std::errc::result_out_of_range)
+  if (error == std::errc::result_out_of_range && AboveOne(text))
     return text[start] == '-' ? Min : Max;
-  if (error != std::errc() || end != text.data() + text.size())
+  if (error == std::errc::result_out_of_range)
+    value = 0; // too small for a double: an underflow, not an overflow
+  else if (error != std::errc() || end != text.data() + text.size())
     return Min;
   if (value < Min)
     return Min;

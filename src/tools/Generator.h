@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 
 // A 32-bit linear congruential generator: state := state x 134775813 + 1 (mod 2^32); a draw
@@ -19,6 +21,11 @@ public:
     return static_cast<uint32_t>((static_cast<uint64_t>(FState) * N) >> 32);
   }
   uint32_t State() const { return FState; }
+  // The state Steps draws on, without drawing: powers of the affine step are cheap to compose.
+  void Advance(uint64_t Steps);
+  // The draw below N that the current state gave, then the state before it: the draws in
+  // reverse order.
+  uint32_t DrawBack(uint32_t N);
 
 private:
   uint32_t FState;
@@ -38,22 +45,42 @@ struct TGeneratorParameters {
       {{"=|", "|_|", "|_"}, {" |", "|_|", "|_"}, {" |", "|_|", "|_"}}};
 };
 
-// The largest volume whose symbol count, V x 5, still fits the table's 32-bit field.
-constexpr int32_t MaxTextVolume = INT32_MAX / 5;
+// The largest volume the command takes: its text, some ten bytes a group, and the document that
+// holds it must fit in memory beside the program.
+constexpr int32_t MaxTextVolume = 1000000;
+// The largest pool the draws can take: a draw is below a 32-bit number.
+constexpr uint64_t MaxPoolSize = UINT32_MAX;
 
-// For every selected code in ascending order, Total x Weight / 100 copies (rounded half to
-// even): the pool, sorted by code.
-std::string BuildPool(const TGenerateAnalizeData& Data, int64_t Total);
+// How many copies of each code the pool holds: Total x Weight / 100 for every selected code,
+// rounded half to even; the pool is these copies in code order.
+using TPoolCounts = std::array<uint64_t, 256>;
+TPoolCounts PoolCounts(const TGenerateAnalizeData& Data, int64_t Total);
+uint64_t PoolSize(const TPoolCounts& Pool);
+
+// The share of the work done, 0 .. 1, told now and then while the text is built; false stops it.
+using TGeneratorProgress = std::function<bool(double Done)>;
 
 // Shuffles the pool by drawing its characters one by one, then fits the result to Total
 // characters: copies of drawn characters appended while it is short, characters at drawn
-// positions deleted while it is long. O(n log n).
-std::string ShuffleAndFit(const std::string& Pool, int64_t Total, TRandomSource& Random);
+// positions deleted while it is long. Memory follows Total, not the pool's size: only the
+// characters that stay are kept. Nothing when Progress stops it.
+std::optional<std::string> ShuffleAndFit(const TPoolCounts& Pool, int64_t Total,
+                                         TRandomSource& Random,
+                                         const TGeneratorProgress& Progress = {});
 
 // Lays the symbols out in V groups of five, G groups a row, with the framing texts.
 std::string LayOutRows(const std::string& Symbols, const TGeneratorParameters& Parameters);
 
-// The whole generation from a seeded random source; sets Data.SymbolCount to V x 5.
-// Parameters.GroupsInRow must be at least 1 and TextVolume 0 .. MaxTextVolume.
+// Why a generation cannot run: no row length, a volume past MaxTextVolume, a pool past
+// MaxPoolSize.
+enum class TGenerationRefusal { None, NoRowLength, VolumeTooLarge, PoolTooLarge };
+TGenerationRefusal CheckGeneration(const TGenerateAnalizeData& Data,
+                                   const TGeneratorParameters& Parameters);
+
+// The whole generation from a seeded random source; sets Data.SymbolCount to V x 5. The
+// parameters must pass CheckGeneration. Nothing when Progress stops it.
+std::optional<std::string> GenerateText(TGenerateAnalizeData& Data,
+                                        const TGeneratorParameters& Parameters,
+                                        TRandomSource& Random, const TGeneratorProgress& Progress);
 std::string GenerateText(TGenerateAnalizeData& Data, const TGeneratorParameters& Parameters,
                          TRandomSource& Random);

@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -215,6 +216,39 @@ void TDialogAutomation::CreateWeightsPages(QWidget* Tab) {
   CheckListBoxSetSymbols->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   CheckListBoxSetSymbols->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   CheckListBoxSetSymbols->setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
+  CreateSymbolsMenu();
+}
+
+void TDialogAutomation::CreateSymbolsMenu() {
+  PopupMenuSymbols = Named(new QMenu(CheckListBoxSetSymbols), "PopupMenuSymbols");
+  const auto item = [this](const char* Name, TSymbolSet Set, bool Checked) {
+    QAction* action = Named(PopupMenuSymbols->addAction(QString()), Name);
+    connect(action, &QAction::triggered, this, [this, Set, Checked] {
+      RunCommand([this, Set, Checked] { SetSymbolSetChecked(Set, Checked); });
+    });
+    return action;
+  };
+  NSelectRussian = item("NSelectRussian", TSymbolSet::RussianLetters, true);
+  NSelectLatin = item("NSelectLatin", TSymbolSet::LatinLetters, true);
+  NSelectDigits = item("NSelectDigits", TSymbolSet::Digits, true);
+  NSelectMarks = item("NSelectMarks", TSymbolSet::KeyedMarks, true);
+  PopupMenuSymbols->addSeparator();
+  NClearRussian = item("NClearRussian", TSymbolSet::RussianLetters, false);
+  NClearLatin = item("NClearLatin", TSymbolSet::LatinLetters, false);
+  NClearDigits = item("NClearDigits", TSymbolSet::Digits, false);
+  NClearMarks = item("NClearMarks", TSymbolSet::KeyedMarks, false);
+  // Without the keyer's table there are no keyed marks to pick.
+  NSelectMarks->setEnabled(false);
+  NClearMarks->setEnabled(false);
+  CheckListBoxSetSymbols->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(CheckListBoxSetSymbols, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& Pos) { PopupSymbolsMenu(Pos); });
+  CheckListBoxSetSymbols->installEventFilter(this);
+}
+
+// By the mouse, the menu opens at the pointer; by the keyboard, at the current item.
+void TDialogAutomation::PopupSymbolsMenu(const QPoint& ViewportPos) {
+  PopupMenuSymbols->popup(CheckListBoxSetSymbols->viewport()->mapToGlobal(ViewportPos));
 }
 
 void TDialogAutomation::CreateFormatBox(QWidget* Tab) {
@@ -473,7 +507,24 @@ void TDialogAutomation::InitLanguage(const std::string& FileName) {
   ButtonAnalize->setText(text("ButtonAnalize", "АНАЛИЗ"));
   ButtonClose2->setText(closeText);
   MsgGroupsInRow = text("MsgGroupsInRow", "Число групп в строке должно быть больше нуля.");
-  MsgTextVolume = text("MsgTextVolume", "Объем текста не может быть больше 429496729 групп.");
+  MsgTextVolume = text("MsgTextVolume", "Объем текста не может быть больше 1000000 групп.");
+  MsgPoolSize = text("MsgPoolSize", "Веса знаков слишком велики для такого объема текста: в наборе "
+                                    "было бы больше 4294967295 знаков.");
+  MsgGenerating = text("MsgGenerating", "Создание текста...");
+  const std::pair<QAction*, std::pair<const char*, const char*>> menuTexts[] = {
+      {NSelectRussian, {"MenuSelectRussian", "Выбрать все &русские буквы"}},
+      {NSelectLatin, {"MenuSelectLatin", "Выбрать все &латинские буквы"}},
+      {NSelectDigits, {"MenuSelectDigits", "Выбрать все &цифры"}},
+      {NSelectMarks, {"MenuSelectMarks", "Выбрать все &знаки препинания азбуки Морзе"}},
+      {NClearRussian, {"MenuClearRussian", "Снять все р&усские буквы"}},
+      {NClearLatin, {"MenuClearLatin", "Снять все л&атинские буквы"}},
+      {NClearDigits, {"MenuClearDigits", "Снять все ц&ифры"}},
+      {NClearMarks, {"MenuClearMarks", "Снять все з&наки препинания азбуки Морзе"}},
+  };
+  for (const auto& [action, key] : menuTexts)
+    action->setText(text(key.first, key.second));
+  HintNotKeyed = text("HintNotKeyed", "В азбуке Морзе нет знака для этого символа");
+  MarkKeyedSymbols();
   // The spin edits' labels too, so that a translation leaves no text of the window behind.
   LabelTextVolume->setText(text("LabelTextVolume", " Объем текста (в группах)"));
   LabelGroupsInRow->setText(text("LabelGroupsInRow", " Число групп в строке"));
@@ -493,13 +544,26 @@ void TDialogAutomation::LayOutWeightToolBar() {
   LabelVolume->move(EditWeight->geometry().right() + 8, (barHeight - LabelVolume->height()) / 2);
   const int gaugeLeft = LabelVolume->geometry().right() + 1;
   Gauge->setGeometry(gaugeLeft, 3, 160, barHeight - 6);
-  LabelOverVolume->move(gaugeLeft, (barHeight - LabelOverVolume->height()) / 2);
+  PlaceOverVolumeLabel();
   // The flat tabs draw no frame: a page is as wide as the page control, below its tab bar.
   const int pageHeight = PageControl1->height() - PageControl1->tabBar()->sizeHint().height();
   const QRect gridPlace(0, barHeight, PageControl1->width(), pageHeight - barHeight);
   Shape1->setGeometry(gridPlace);
   StringGridSymbols->setGeometry(gridPlace);
   CheckListBoxSetSymbols->setGeometry(0, 0, PageControl1->width(), pageHeight);
+}
+
+// In the gauge's place, one line of its font high and centred in the tool bar: a label sized to
+// its own hint stood taller than the bar and the grid covered its lower part.
+void TDialogAutomation::PlaceOverVolumeLabel() {
+  constexpr int Padding = 2;
+  const QFontMetrics metrics(LabelOverVolume->font());
+  const int height = std::min(metrics.height(), WeightToolBarHeight);
+  LabelOverVolume->setContentsMargins(Padding, 0, Padding, 0);
+  LabelOverVolume->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  LabelOverVolume->setGeometry(Gauge->x(), (WeightToolBarHeight - height) / 2,
+                               metrics.horizontalAdvance(LabelOverVolume->text()) + 2 * Padding,
+                               height);
 }
 
 void TDialogAutomation::UpdateFonts() {
@@ -533,6 +597,15 @@ void TDialogAutomation::FormActivate() {
 }
 
 bool TDialogAutomation::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Watched == CheckListBoxSetSymbols && Event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(Event);
+    if (key->key() != Qt::Key_F10 || key->modifiers() != Qt::ShiftModifier)
+      return false;
+    const QModelIndex current = CheckListBoxSetSymbols->currentIndex();
+    PopupSymbolsMenu(current.isValid() ? CheckListBoxSetSymbols->visualRect(current).center()
+                                       : QPoint(0, 0));
+    return true;
+  }
   if (Watched != EditWeight || Event->type() != QEvent::KeyPress)
     return QDialog::eventFilter(Watched, Event);
   const char typed = TypedAnsiChar(static_cast<QKeyEvent*>(Event));

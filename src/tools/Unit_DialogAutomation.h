@@ -6,10 +6,12 @@
 #include "AutomationControls.h"
 #include "GenerateAnalizeData.h"
 #include "Generator.h"
+#include "SymbolSets.h"
 
 #include <QDialog>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QListWidget;
+class QMenu;
 class QProgressBar;
 class QPushButton;
 class QTabWidget;
@@ -38,6 +41,8 @@ public:
   std::function<TColorMemo*()> FrameActiveMemo;
   // The seed of every generation; the UTC time of day unless a test fixes it.
   std::function<uint32_t()> RandomSeed = TimeOfDaySeed;
+  // A generation done within this time shows no progress dialog.
+  int QuietMilliseconds = 1000;
 
   // Stores the placement and the settings; run once at exit.
   void FormDestroy();
@@ -49,6 +54,11 @@ public:
   // Replaces the generator's symbol table by Data as a whole, checks the symbols it selects
   // and refills the weight grid: how another tool hands weights to the generator.
   void SetGenerateData(const TGenerateAnalizeData& Data);
+  // Which symbols the keyer has a sign for, given by the caller that knows the keyer: the check
+  // list greys the others, which still work as any other, and its menu can pick the keyed marks.
+  void SetKeyedSymbols(TIsKeyed IsKeyed);
+  // Checks or clears every symbol of a set in the check list, as clicks on each would.
+  void SetSymbolSetChecked(TSymbolSet Set, bool Checked);
   // Rebuilds the weight grid from GenerateData and binds the weight edit to its first row.
   void FillSymbolGrid();
   void SelectWeightRow(int Row);
@@ -64,7 +74,9 @@ public:
 
   // The generator.
   void ButtonCreateClick();
-  std::string GenerateText();
+  // The text of the controls and GenerateData, built beside the interface; a progress dialog
+  // with Cancel shows when it takes more than a second. Nothing when it is cancelled.
+  std::optional<std::string> GenerateText();
   void CheckBoxFormatingClick();
   void SpinEditKeyPress(char& Key);
   void SpinEditChange(TSpinEdit* Sender);
@@ -95,6 +107,18 @@ public:
   THatchShape* Shape1 = nullptr;
   TStringGrid* StringGridSymbols = nullptr;
   QListWidget* CheckListBoxSetSymbols = nullptr;
+  // The check list's context menu (right button, Menu key, Shift+F10).
+  QMenu* PopupMenuSymbols = nullptr;
+  QAction* NSelectRussian = nullptr;
+  QAction* NSelectLatin = nullptr;
+  QAction* NSelectDigits = nullptr;
+  QAction* NSelectMarks = nullptr;
+  QAction* NClearRussian = nullptr;
+  QAction* NClearLatin = nullptr;
+  QAction* NClearDigits = nullptr;
+  QAction* NClearMarks = nullptr;
+  // The hint of a symbol the keyer has no sign for.
+  QString HintNotKeyed;
   QPushButton* ButtonSetWeightAuto = nullptr;
   QPushButton* ButtonSetDeafultOptions = nullptr;
 
@@ -131,9 +155,12 @@ public:
 
   // The nine format edits row by row (Edit11 .. Edit33).
   std::vector<TOemEdit*> FormatEdits() const;
-  // The messages of a generation refused: groups per row of 0, a volume too large.
+  // The messages of a generation refused: groups per row of 0, a volume too large, weights
+  // that make the pool too long; and the progress dialog's text.
   QString MsgGroupsInRow;
   QString MsgTextVolume;
+  QString MsgPoolSize;
+  QString MsgGenerating;
 
 protected:
   bool event(QEvent* Event) override;
@@ -145,11 +172,15 @@ private:
   void CreateGeneratorTab();
   void CreateWeightsPages(QWidget* Tab);
   void CreateFormatBox(QWidget* Tab);
+  void CreateSymbolsMenu();
+  void PopupSymbolsMenu(const QPoint& ViewportPos);
+  void MarkKeyedSymbols();
   void CreateAnalyserTab();
   void ConnectHandlers();
   void SetTabOrder();
   void FormCreate();
   void LayOutWeightToolBar();
+  void PlaceOverVolumeLabel();
   void LayOutFormatBox();
   void SetCheckBoxes(const TGenerateAnalizeData& Data);
   // The controls Enter moves through on the tab that holds Sender.
@@ -159,6 +190,7 @@ private:
   // Runs a handler as a command: an error ends it and is shown in the error box.
   void RunCommand(const std::function<void()>& Handler);
 
+  TIsKeyed FIsKeyed;
   bool FGridRefilled = false;
   bool FDestroyed = false;
 };

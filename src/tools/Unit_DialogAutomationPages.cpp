@@ -10,13 +10,19 @@
 #include "ModalUI.h"
 
 #include <QCheckBox>
+#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
+#include <QProgressDialog>
 #include <QScrollBar>
+#include <QThread>
+#include <QTimer>
 
+#include <atomic>
 #include <cctype>
+#include <memory>
 
 namespace {
 
@@ -45,6 +51,37 @@ void TDialogAutomation::SetGenerateData(const TGenerateAnalizeData& Data) {
   SetCheckBoxes(Data);
   GenerateData = Data;
   FillSymbolGrid();
+}
+
+void TDialogAutomation::SetKeyedSymbols(TIsKeyed IsKeyed) {
+  FIsKeyed = std::move(IsKeyed);
+  NSelectMarks->setEnabled(static_cast<bool>(FIsKeyed));
+  NClearMarks->setEnabled(static_cast<bool>(FIsKeyed));
+  MarkKeyedSymbols();
+}
+
+// A symbol the keyer has no sign for is greyed and says so; it is checked and weighted as any.
+void TDialogAutomation::MarkKeyedSymbols() {
+  const QSignalBlocker quiet(CheckListBoxSetSymbols);
+  const QColor grey = CheckListBoxSetSymbols->palette().color(QPalette::Disabled, QPalette::Text);
+  for (int code = 32; code <= 255 && code - 32 < CheckListBoxSetSymbols->count(); ++code) {
+    QListWidgetItem* item = CheckListBoxSetSymbols->item(code - 32);
+    const bool unkeyed = FIsKeyed && !FIsKeyed(static_cast<unsigned char>(code));
+    item->setData(Qt::ForegroundRole, unkeyed ? QVariant(grey) : QVariant());
+    item->setToolTip(unkeyed ? HintNotKeyed : QString());
+    item->setData(Qt::AccessibleDescriptionRole, unkeyed ? HintNotKeyed : QString());
+  }
+}
+
+void TDialogAutomation::SetSymbolSetChecked(TSymbolSet Set, bool Checked) {
+  {
+    const QSignalBlocker quiet(CheckListBoxSetSymbols);
+    for (int code = 32; code <= 255; ++code)
+      if (InSymbolSet(Set, static_cast<unsigned char>(code), FIsKeyed))
+        CheckListBoxSetSymbols->item(code - 32)->setCheckState(Checked ? Qt::Checked
+                                                                       : Qt::Unchecked);
+  }
+  CheckListBoxSetSymbolsClickCheck();
 }
 
 void TDialogAutomation::CheckListBoxSetSymbolsClickCheck() {
@@ -129,7 +166,7 @@ void TDialogAutomation::UpdateVolume() {
   Gauge->hide();
   LabelOverVolume->setText(
       AnsiToQString(FormMain()->OtherText("017") + std::to_string(volume.Excess()) + "%"));
-  LabelOverVolume->adjustSize();
+  PlaceOverVolumeLabel();
   LabelOverVolume->show();
 }
 
@@ -185,25 +222,79 @@ TGeneratorParameters TDialogAutomation::GeneratorParameters() const {
   return parameters;
 }
 
-std::string TDialogAutomation::GenerateText() {
+namespace {
+
+// The progress dialog's bar runs 0 .. ProgressScale.
+constexpr int ProgressScale = 1000;
+constexpr int ProgressTickMilliseconds = 50;
+// Wide enough for the window's caption in the title bar.
+constexpr int ProgressMinimumWidth = 320;
+
+} // namespace
+
+std::optional<std::string> TDialogAutomation::GenerateText() {
+  const TGeneratorParameters parameters = GeneratorParameters();
+  TGenerateAnalizeData data = GenerateData;
   TRandomSource random(RandomSeed());
-  return ::GenerateText(GenerateData, GeneratorParameters(), random);
+  std::atomic<double> done{0};
+  std::atomic<bool> stop{false};
+  std::optional<std::string> text;
+  // The text is built beside the interface; the window waits for it a second without taking
+  // any input, so that short work looks as it always did and nothing is pressed twice.
+  std::unique_ptr<QThread> worker(QThread::create([&] {
+    text = ::GenerateText(data, parameters, random, [&](double Done) {
+      done = Done;
+      return !stop;
+    });
+  }));
+  // Connected before the start: the end of the work, whenever it comes, ends the loop below.
+  QEventLoop loop;
+  connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+  worker->start();
+  if (!worker->wait(static_cast<unsigned long>(QuietMilliseconds))) {
+    QProgressDialog progress(MsgGenerating, AnsiToQString(FormMain()->OtherText("ButtonCancel")), 0,
+                             ProgressScale, this);
+    progress.setObjectName(QStringLiteral("ProgressGenerate"));
+    SetDialogBorder(&progress);
+    progress.setMinimumWidth(ProgressMinimumWidth);
+    progress.setWindowTitle(windowTitle());
+    progress.setAccessibleName(MsgGenerating);
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    progress.setMinimumDuration(0);
+    connect(&progress, &QProgressDialog::canceled, &loop, [&] { stop = true; });
+    QTimer tick;
+    connect(&tick, &QTimer::timeout, &progress,
+            [&] { progress.setValue(static_cast<int>(done * ProgressScale)); });
+    tick.start(ProgressTickMilliseconds);
+    progress.setValue(static_cast<int>(done * ProgressScale));
+    loop.exec();
+    worker->wait();
+  }
+  GenerateData.SymbolCount = data.SymbolCount;
+  return text;
 }
 
 void TDialogAutomation::ButtonCreateClick() {
-  // A row needs at least one group, and the symbol count a 32-bit number: refused before any
-  // document opens, so that no empty radiogram is left behind.
+  // Refused before any document opens, so that no empty radiogram is left behind; for the
+  // same reason the document opens only once the text is there, not when it is cancelled.
   const TGeneratorParameters parameters = GeneratorParameters();
-  if (parameters.GroupsInRow < 1 || parameters.TextVolume > MaxTextVolume) {
-    ModalUI().ErrorBox(this, Application().Title,
-                       QStringToAnsi(parameters.GroupsInRow < 1 ? MsgGroupsInRow : MsgTextVolume));
+  const TGenerationRefusal refusal = CheckGeneration(GenerateData, parameters);
+  if (refusal != TGenerationRefusal::None) {
+    const QString& message = refusal == TGenerationRefusal::NoRowLength      ? MsgGroupsInRow
+                             : refusal == TGenerationRefusal::VolumeTooLarge ? MsgTextVolume
+                                                                             : MsgPoolSize;
+    ModalUI().ErrorBox(this, Application().Title, QStringToAnsi(message));
     return;
   }
+  const std::optional<std::string> text = GenerateText();
+  if (!text)
+    return;
   if (FrameFileNew)
     FrameFileNew->Execute();
-  const std::string text = GenerateText();
   if (TColorMemo* memo = FrameActiveMemo ? FrameActiveMemo() : nullptr)
-    memo->Lines()->SetText("\r" + text);
+    memo->Lines()->SetText("\r" + *text);
 }
 
 void TDialogAutomation::CheckBoxFormatingClick() {

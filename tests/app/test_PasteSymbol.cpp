@@ -98,6 +98,19 @@ TEST_F(PasteSymbolTest, PasteGoesIntoAFormatEditOfTheGeneratorWindowActivatedLas
   EXPECT_EQ(document->Memo->Lines()->GetText(), "CQ\r\n");
 }
 
+// Code 255 is a no-break space in the radiogram font; the dividers field keeps it 255.
+TEST_F(PasteSymbolTest, PasteOf255GoesIntoTheDividersFieldAs255) {
+  TDialogAutomation automation;
+  automation.show();
+  automation.PageControl->setCurrentWidget(automation.TabSheetAnalizator);
+  automation.MemoDevideSymbols->SetOemText(" ");
+  automation.MemoDevideSymbols->setFocus();
+  automation.MemoDevideSymbols->moveCursor(QTextCursor::End);
+  automation.FormActivate();
+  Paste(255);
+  EXPECT_EQ(automation.MemoDevideSymbols->OemText(), " \xFF");
+}
+
 TEST_F(PasteSymbolTest, ARadiogramTurnedBackToFromTheGeneratorWindowIsTheTarget) {
   TFormChild* document = NewDocument("CQ");
   TDialogAutomation automation;

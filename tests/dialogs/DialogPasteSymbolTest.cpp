@@ -250,4 +250,47 @@ TEST_F(DialogPasteSymbolTest, DoubleClickPastesOnceAndOnlyOnAnItem) {
   EXPECT_EQ(target.Memo->Lines()->GetText(), "A\r\n");
 }
 
+// A click that chooses no item (below the last one, or Ctrl on the chosen one) keeps the choice,
+// as list controls usually do; the label and Paste go on agreeing on it.
+TEST_F(DialogPasteSymbolTest, AClickOnNoItemKeepsTheChoiceTheLabelShowsAndPasteInserts) {
+  auto window = ShownWindow();
+  TTargetWindow target;
+  TSymbolListBox* list = window->ListBoxOfSymbols;
+  QWidget* viewport = list->viewport();
+  QListWidgetItem* last = list->item(list->count() - 1);
+  list->scrollToItem(last);
+  const QRect lastRect = list->visualItemRect(last);
+  const QPoint below = lastRect.center() + QPoint(0, lastRect.height());
+  ASSERT_TRUE(viewport->rect().contains(below)) << "the last column is not full";
+  const QPoint chosen = list->visualItemRect(list->item(252 - 32)).center();
+  const struct {
+    const char* What;
+    QPoint Pos;
+    Qt::KeyboardModifiers Modifiers;
+  } clicks[] = {
+      {"below the last item", below, Qt::NoModifier},
+      {"below the last item with Ctrl", below, Qt::ControlModifier},
+      {"Ctrl on the chosen item", chosen, Qt::ControlModifier},
+  };
+  for (const auto& c : clicks) {
+    SCOPED_TRACE(c.What);
+    target.Memo->Lines()->Clear();
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, chosen);
+    ASSERT_EQ(Utf8(window->LabelSymbolIndex->text()), "№ 252");
+    QTest::mouseClick(viewport, Qt::LeftButton, c.Modifiers, c.Pos);
+    EXPECT_EQ(Utf8(window->LabelSymbolIndex->text()), "№ 252");
+    EXPECT_TRUE(window->ButtonPaste->isEnabled());
+    target.Memo->setFocus();
+    window->ButtonPaste->click();
+    EXPECT_EQ(target.Memo->Lines()->GetText(), "\xFC\r\n") << "Paste inserts what the label shows";
+  }
+  // Should the choice be taken away all the same, the label says so.
+  list->clearSelection();
+  EXPECT_EQ(Utf8(window->LabelSymbolIndex->text()), "---");
+  target.Memo->Lines()->Clear();
+  target.Memo->setFocus();
+  window->ButtonPaste->click();
+  EXPECT_EQ(target.Memo->Lines()->Count(), 0);
+}
+
 } // namespace

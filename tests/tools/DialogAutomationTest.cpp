@@ -14,16 +14,20 @@
 #include "Unit_FormMain.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QFile>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QProgressBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -232,6 +236,13 @@ TEST_F(DialogAutomationTest, WeightsOverAHundredShowByHowMuch) {
   ASSERT_FALSE(Window->LabelOverVolume->isHidden());
   EXPECT_EQ(Utf8(Window->LabelOverVolume->text()), "больше на 30%");
   EXPECT_EQ(Window->LabelOverVolume->x(), Window->LabelVolume->geometry().right() + 1);
+  // Its box is the tool bar's band above the grid, and its text fits the box.
+  const QRect label = Window->LabelOverVolume->geometry();
+  const QFontMetrics metrics(Window->LabelOverVolume->font());
+  EXPECT_GE(label.top(), 0);
+  EXPECT_LE(label.bottom(), Window->StringGridSymbols->geometry().top() - 1);
+  EXPECT_GE(label.height(), metrics.height());
+  EXPECT_GE(label.width(), metrics.horizontalAdvance(Window->LabelOverVolume->text()));
   TypeWeight(2, "40");
   EXPECT_FALSE(Window->Gauge->isHidden());
   EXPECT_EQ(Window->Gauge->value(), 100);
@@ -301,20 +312,108 @@ TEST_F(DialogAutomationTest, NoVolumeGivesOneEmptyLineAndFormattingOffSpaces) {
   EXPECT_EQ(DocumentLines(), expected);
 }
 
-TEST_F(DialogAutomationTest, ARowOfNoGroupsOrAnOversizedVolumeIsRefusedBeforeAnyRadiogramOpens) {
-  for (const char* volume : {"20", "429496730"}) {
-    SCOPED_TRACE(volume);
-    Window->SpinEditTextVolume->SetText(volume);
-    Window->SpinEditGroupsInRow->SetValue(std::string(volume) == "20" ? 0 : 5);
+TEST_F(DialogAutomationTest, WhatCannotBeBuiltIsRefusedBeforeAnyRadiogramOpens) {
+  TGenerateAnalizeData huge;
+  huge.Symbols['a'].IsSelected = true;
+  huge.Symbols['a'].Weight = 1e9; // more than the weight edit takes, as another tool may hand
+  const struct {
+    const char* What;
+    std::string Volume;
+    int Groups;
+    bool Huge;
+    const QString* Message;
+  } cases[] = {
+      {"no groups in a row", "20", 0, false, &Window->MsgGroupsInRow},
+      {"one group past the largest volume", std::to_string(MaxTextVolume + 1), 5, false,
+       &Window->MsgTextVolume},
+      {"the former largest volume", "429496729", 5, false, &Window->MsgTextVolume},
+      {"a pool too long to draw from", "1000", 5, true, &Window->MsgPoolSize},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    Window->SetGenerateData(c.Huge ? huge : TGenerateAnalizeData());
+    Window->SpinEditTextVolume->SetText(QString::fromStdString(c.Volume));
+    Window->SpinEditGroupsInRow->SetValue(c.Groups);
     UI.Calls.clear();
     Window->ButtonCreate->click();
     EXPECT_TRUE(Frame->Children().empty());
     ASSERT_EQ(UI.Calls.size(), 1u);
     EXPECT_EQ(UI.Calls[0].Kind, "error");
-    EXPECT_EQ(UI.Calls[0].Text, QStringToAnsi(std::string(volume) == "20" ? Window->MsgGroupsInRow
-                                                                          : Window->MsgTextVolume));
+    EXPECT_EQ(UI.Calls[0].Text, QStringToAnsi(*c.Message));
   }
   EXPECT_EQ(Utf8(Window->MsgGroupsInRow), "Число групп в строке должно быть больше нуля.");
+  EXPECT_TRUE(Window->MsgTextVolume.contains(QString::number(MaxTextVolume)))
+      << "the message names the limit";
+  EXPECT_TRUE(Window->MsgPoolSize.contains(QString::number(MaxPoolSize)));
+}
+
+// With its progress shown, the generation still gives the generator's text.
+TEST_F(DialogAutomationTest, AGenerationWithItsProgressShownGivesTheGeneratorsText) {
+  TGenerateAnalizeData letters;
+  for (int code = 'A'; code <= 'Z'; ++code) {
+    letters.Symbols[static_cast<size_t>(code)].IsSelected = true;
+    letters.Symbols[static_cast<size_t>(code)].Weight = 100;
+  }
+  Window->SetGenerateData(letters);
+  Window->SpinEditTextVolume->SetValue(5000);
+  Window->QuietMilliseconds = 0;
+  Window->ButtonCreate->click();
+  ASSERT_EQ(Frame->Children().size(), 1u);
+  TRandomSource random(4711);
+  TGeneratorParameters parameters;
+  parameters.TextVolume = 5000;
+  std::string crlf = "\r\n";
+  for (char c : GenerateText(letters, parameters, random))
+    crlf += c == '\r' ? std::string("\r\n") : std::string(1, c);
+  EXPECT_EQ(Frame->ActiveMemo()->Lines()->Count(), 1 + 1000);
+  EXPECT_EQ(Frame->ActiveMemo()->Lines()->GetText(), crlf);
+  EXPECT_EQ(GenerateData.SymbolCount, 25000);
+  EXPECT_EQ(Window->findChild<QProgressDialog*>("ProgressGenerate"), nullptr);
+}
+
+// Every code at 100 % and the largest volume: minutes of work, so that the progress dialog
+// shows whatever the machine.
+TEST_F(DialogAutomationTest, ALongGenerationShowsItsProgressAndCancelOpensNoRadiogram) {
+  TGenerateAnalizeData all;
+  for (TSymbolEntry& entry : all.Symbols) {
+    entry.IsSelected = true;
+    entry.Weight = 100;
+  }
+  Window->SetGenerateData(all);
+  Window->SpinEditTextVolume->SetValue(MaxTextVolume);
+  Window->show();
+  QProgressDialog* seen = nullptr;
+  QWidget* modal = nullptr;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    auto* progress = Window->findChild<QProgressDialog*>("ProgressGenerate");
+    if (seen || !progress || !progress->isVisible())
+      return;
+    seen = progress;
+    modal = QApplication::activeModalWidget();
+    EXPECT_EQ(progress->labelText(), Window->MsgGenerating);
+    QPushButton* cancel = progress->findChild<QPushButton*>();
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_EQ(Utf8(cancel->text()), "Отмена");
+    cancel->click();
+  });
+  watch.start(10);
+  Window->ButtonCreate->click();
+  watch.stop();
+  ASSERT_NE(seen, nullptr) << "no progress dialog";
+  EXPECT_EQ(modal, seen) << "nothing else takes input meanwhile";
+  EXPECT_TRUE(Frame->Children().empty());
+  EXPECT_TRUE(UI.Calls.empty());
+  EXPECT_EQ(Window->findChild<QProgressDialog*>("ProgressGenerate"), nullptr);
+
+  // The window goes on as before.
+  Window->SetGenerateData(TGenerateAnalizeData());
+  CheckDigits();
+  Window->ButtonSetWeightAuto->click();
+  Window->SpinEditTextVolume->SetValue(20);
+  Window->ButtonCreate->click();
+  EXPECT_EQ(Frame->Children().size(), 1u);
+  EXPECT_EQ(DocumentLines().size(), 5u);
 }
 
 TEST_F(DialogAutomationTest, SpinEditsKeepOnlyDigits) {
@@ -557,6 +656,157 @@ TEST_F(DialogAutomationTest, ThePasteSymbolWindowInsertsIntoTheFieldThatHadTheFo
   ASSERT_EQ(target, Window.get());
   ASSERT_TRUE(PasteSymbolInto(target->focusWidget(), 0x86));
   EXPECT_EQ(Window->Edit21->OemText(), "\x86");
+}
+
+// Every byte 32..255 comes back from every field that holds radiogram text as it went in: put
+// in by the paste-symbol window, by the clipboard, and through the settings file.
+TEST_F(DialogAutomationTest, EveryFieldGivesBackEveryByteItWasGiven) {
+  std::string all;
+  for (int code = 32; code <= 255; ++code)
+    all += static_cast<char>(code);
+  struct TField {
+    const char* Name;
+    QWidget* Widget;
+    std::function<std::string()> Text;
+    std::function<void(const std::string&)> SetText;
+  };
+  std::vector<TField> fields = {
+      {"MemoDevideSymbols", Window->MemoDevideSymbols,
+       [this] { return Window->MemoDevideSymbols->OemText(); },
+       [this](const std::string& S) { Window->MemoDevideSymbols->SetOemText(S); }}};
+  for (TOemEdit* edit : Window->FormatEdits())
+    fields.push_back({"format edit", edit, [edit] { return edit->OemText(); },
+                      [edit](const std::string& S) { edit->SetOemText(S); }});
+  for (const TField& field : fields) {
+    SCOPED_TRACE(Utf8(field.Widget->objectName()));
+    for (int code = 32; code <= 255; ++code) {
+      field.SetText("");
+      ASSERT_TRUE(PasteSymbolInto(field.Widget, static_cast<unsigned char>(code)));
+      EXPECT_EQ(field.Text(), std::string(1, static_cast<char>(code))) << "code " << code;
+    }
+    field.SetText("");
+    // The edits read the program's clipboard, the dividers field the toolkit's own.
+    Clip.SetAsText(all);
+    QGuiApplication::clipboard()->setText(AnsiToQString(all));
+    QTest::keyClick(field.Widget, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(field.Text(), all) << "pasted from the clipboard";
+    field.SetText(all);
+  }
+  Restart();
+  EXPECT_EQ(Window->MemoDevideSymbols->OemText(), all) << "through the settings file";
+  for (TOemEdit* edit : Window->FormatEdits())
+    EXPECT_EQ(edit->OemText(), all) << "through the settings file";
+}
+
+std::vector<int> CheckedCodes(const QListWidget* List) {
+  std::vector<int> codes;
+  for (int i = 0; i < List->count(); ++i)
+    if (List->item(i)->checkState() == Qt::Checked)
+      codes.push_back(i + 32);
+  return codes;
+}
+
+std::vector<int> CodesOf(const std::string& Oem) {
+  std::vector<int> codes;
+  for (char c : Oem)
+    codes.push_back(static_cast<unsigned char>(c));
+  std::sort(codes.begin(), codes.end());
+  return codes;
+}
+
+TEST_F(DialogAutomationTest, TheSymbolMenuSelectsAndClearsWholeSets) {
+  std::string russian;
+  for (unsigned char c = 0x80; c <= 0xAF; ++c)
+    russian += static_cast<char>(c);
+  for (unsigned char c = 0xE0; c <= 0xF1; ++c) // р .. я, Ё, ё
+    russian += static_cast<char>(c);
+  std::string latin;
+  for (char c = 'A'; c <= 'Z'; ++c)
+    latin += {c, static_cast<char>(c + 32)};
+  const struct {
+    const char* What;
+    QAction* Select;
+    QAction* Clear;
+    std::string Codes;
+  } sets[] = {
+      {"Russian letters", Window->NSelectRussian, Window->NClearRussian, russian},
+      {"Latin letters", Window->NSelectLatin, Window->NClearLatin, latin},
+      {"digits", Window->NSelectDigits, Window->NClearDigits, "0123456789"},
+      {"keyed marks", Window->NSelectMarks, Window->NClearMarks, ".,?/=()\"':;-+@!"},
+  };
+  for (const auto& set : sets) {
+    SCOPED_TRACE(set.What);
+    Window->ButtonSetDeafultOptionsClick();
+    set.Select->trigger();
+    EXPECT_EQ(CheckedCodes(Window->CheckListBoxSetSymbols), CodesOf(set.Codes));
+    EXPECT_EQ(Window->StringGridSymbols->RowCount(), static_cast<int>(set.Codes.size()) + 1);
+    EXPECT_TRUE(GenerateData.Symbols[static_cast<unsigned char>(set.Codes[0])].IsSelected);
+    set.Clear->trigger();
+    EXPECT_TRUE(CheckedCodes(Window->CheckListBoxSetSymbols).empty());
+    EXPECT_TRUE(Window->StringGridSymbols->isHidden());
+  }
+
+  // A set joins what is checked: weights already set stay, the other set's symbols too.
+  Window->ButtonSetDeafultOptionsClick();
+  Check('1');
+  TypeWeight(1, "40");
+  Check('%');
+  Window->NSelectDigits->trigger();
+  EXPECT_EQ(GenerateData.Symbols['1'].Weight, 40);
+  EXPECT_EQ(GenerateData.Symbols['2'].Weight, 0);
+  Window->NClearDigits->trigger();
+  EXPECT_EQ(CheckedCodes(Window->CheckListBoxSetSymbols), std::vector<int>{'%'});
+  EXPECT_EQ(GenerateData.Symbols['1'].Weight, 0) << "cleared as an unchecked box is";
+}
+
+TEST_F(DialogAutomationTest, SymbolsTheKeyerCannotSendAreGreyedButWorkAsAnyOther) {
+  QListWidget* list = Window->CheckListBoxSetSymbols;
+  const QColor grey = list->palette().color(QPalette::Disabled, QPalette::Text);
+  for (int code :
+       std::initializer_list<int>{'%', '#', '$', '&', '*', '<', '>', 0xB3 /* │ */, ' '}) {
+    SCOPED_TRACE(code);
+    QListWidgetItem* item = list->item(code - 32);
+    EXPECT_EQ(item->foreground().color(), grey);
+    EXPECT_EQ(item->toolTip(), Window->HintNotKeyed);
+    EXPECT_EQ(item->data(Qt::AccessibleDescriptionRole).toString(), Window->HintNotKeyed);
+  }
+  for (int code : std::initializer_list<int>{'A', 'z', '5', '?', 0x80 /* А */, 0xEF /* я */}) {
+    SCOPED_TRACE(code);
+    QListWidgetItem* item = list->item(code - 32);
+    EXPECT_FALSE(item->data(Qt::ForegroundRole).isValid());
+    EXPECT_TRUE(item->toolTip().isEmpty());
+  }
+  EXPECT_EQ(Utf8(Window->HintNotKeyed), "В азбуке Морзе нет знака для этого символа");
+  Check('%');
+  EXPECT_TRUE(GenerateData.Symbols['%'].IsSelected);
+
+  // Without the keyer's table nothing is greyed and there are no marks to pick.
+  Window->SetKeyedSymbols(nullptr);
+  EXPECT_FALSE(list->item('%' - 32)->data(Qt::ForegroundRole).isValid());
+  EXPECT_FALSE(Window->NSelectMarks->isEnabled());
+  EXPECT_FALSE(Window->NClearMarks->isEnabled());
+  EXPECT_TRUE(Window->NSelectDigits->isEnabled());
+}
+
+TEST_F(DialogAutomationTest, TheSymbolMenuOpensFromTheKeyboard) {
+  Window->show();
+  Window->PageControl1->setCurrentWidget(Window->TabSheetSelSymbols);
+  QListWidget* list = Window->CheckListBoxSetSymbols;
+  list->setFocus();
+  list->setCurrentRow('0' - 32);
+  QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier);
+  QMenu* menu = Window->PopupMenuSymbols;
+  ASSERT_TRUE(menu->isVisible());
+  EXPECT_EQ(menu->pos(),
+            list->viewport()->mapToGlobal(list->visualItemRect(list->currentItem()).center()))
+      << "the menu opens at the current item";
+  // Down to the third entry, the digits, and Enter.
+  for (int i = 0; i < 3; ++i)
+    QTest::keyClick(menu, Qt::Key_Down);
+  ASSERT_EQ(menu->activeAction(), Window->NSelectDigits);
+  QTest::keyClick(menu, Qt::Key_Return);
+  EXPECT_FALSE(menu->isVisible());
+  EXPECT_EQ(CheckedCodes(list), CodesOf("0123456789"));
 }
 
 } // namespace

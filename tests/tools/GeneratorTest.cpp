@@ -1,4 +1,5 @@
 #include "Generator.h"
+#include "GeneratorReference.h"
 #include "GeneratorStraight.h"
 
 #include <QDateTime>
@@ -6,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <sstream>
 #include <vector>
@@ -37,6 +39,20 @@ TGenerateAnalizeData TenDigits(double Weight) {
     data.Symbols[static_cast<size_t>(code)].Weight = Weight;
   }
   return data;
+}
+
+// The pool as the string of its copies in code order.
+std::string PoolString(const TPoolCounts& Pool) {
+  std::string s;
+  for (size_t code = 0; code < 256; ++code)
+    s.append(Pool[code], static_cast<char>(code));
+  return s;
+}
+
+std::string Fitted(const TPoolCounts& Pool, int64_t Total, TRandomSource& Random) {
+  const std::optional<std::string> s = ShuffleAndFit(Pool, Total, Random);
+  EXPECT_TRUE(s.has_value());
+  return s.value_or(std::string());
 }
 
 std::map<char, int> CountsOf(const std::string& S) {
@@ -164,11 +180,11 @@ TEST(Generator, WithoutSymbolsTheRowsKeepTheirFramingTexts) {
 
 TEST(Generator, PoolCountsRoundHalfToEven) {
   const TGenerateAnalizeData data = TableOf({{'b', 37.5}, {'a', 12.5}, {'c', 50}});
-  EXPECT_EQ(BuildPool(data, 100),
+  EXPECT_EQ(PoolString(PoolCounts(data, 100)),
             std::string(12, 'a') + std::string(38, 'b') + std::string(50, 'c'));
   TGenerateAnalizeData unselected = data;
   unselected.Symbols['c'].IsSelected = false;
-  EXPECT_EQ(BuildPool(unselected, 100), std::string(12, 'a') + std::string(38, 'b'));
+  EXPECT_EQ(PoolString(PoolCounts(unselected, 100)), std::string(12, 'a') + std::string(38, 'b'));
 }
 
 TEST(Generator, ShortAndLongPoolsAreFittedToTheVolume) {
@@ -176,9 +192,10 @@ TEST(Generator, ShortAndLongPoolsAreFittedToTheVolume) {
   for (double weight : {5.0, 15.0}) {
     SCOPED_TRACE(weight);
     const TGenerateAnalizeData data = TenDigits(weight);
-    const std::string pool = BuildPool(data, 100);
+    const TPoolCounts counts = PoolCounts(data, 100);
+    const std::string pool = PoolString(counts);
     TRandomSource random(99);
-    const std::string s = ShuffleAndFit(pool, 100, random);
+    const std::string s = Fitted(counts, 100, random);
     ASSERT_EQ(s.size(), 100u);
     const auto poolCounts = CountsOf(pool);
     for (const auto& [symbol, count] : CountsOf(s)) {
@@ -193,9 +210,10 @@ TEST(Generator, ShortAndLongPoolsAreFittedToTheVolume) {
 
 TEST(Generator, ShuffleIsAPermutationOfThePool) {
   const TGenerateAnalizeData data = TableOf({{'a', 30}, {'b', 30}, {'c', 40}});
-  const std::string pool = BuildPool(data, 1000);
+  const TPoolCounts counts = PoolCounts(data, 1000);
+  const std::string pool = PoolString(counts);
   TRandomSource random(7);
-  const std::string s = ShuffleAndFit(pool, 1000, random);
+  const std::string s = Fitted(counts, 1000, random);
   EXPECT_NE(s, pool);
   EXPECT_EQ(CountsOf(s), CountsOf(pool));
 }
@@ -215,12 +233,136 @@ TEST(Generator, FastDrawsGiveTheTextOfTheStraightforwardOnes) {
   for (const auto& c : cases) {
     for (uint32_t seed : {0u, 1u, 86399999u, 0xFFFFFFFFu}) {
       SCOPED_TRACE(std::string(c.What) + " seed " + std::to_string(seed));
-      const std::string pool = BuildPool(c.Data, c.Total);
+      const TPoolCounts counts = PoolCounts(c.Data, c.Total);
       TRandomSource fast(seed);
       TRandomSource straight(seed);
-      EXPECT_EQ(ShuffleAndFit(pool, c.Total, fast), ShuffleAndFitStraight(pool, c.Total, straight));
+      EXPECT_EQ(Fitted(counts, c.Total, fast),
+                ShuffleAndFitStraight(PoolString(counts), c.Total, straight));
       EXPECT_EQ(fast.State(), straight.State()) << "the same number of draws";
     }
+  }
+}
+
+// Codes From .. From + Count - 1, each at Weight.
+TGenerateAnalizeData CodeRun(int From, int Count, double Weight) {
+  TGenerateAnalizeData data;
+  for (int code = From; code < From + Count; ++code) {
+    data.Symbols[static_cast<size_t>(code)].IsSelected = true;
+    data.Symbols[static_cast<size_t>(code)].Weight = Weight;
+  }
+  return data;
+}
+
+TEST(RandomSource, AdvanceAndDrawBackMatchTheDrawsOneByOne) {
+  for (uint64_t steps : {0u, 1u, 2u, 1000u, 123457u}) {
+    SCOPED_TRACE(steps);
+    TRandomSource drawn(0xDEADBEEFu);
+    std::vector<uint32_t> draws;
+    for (uint64_t i = 0; i < steps; ++i)
+      draws.push_back(drawn.Draw(static_cast<uint32_t>(i + 1)));
+    TRandomSource jumped(0xDEADBEEFu);
+    jumped.Advance(steps);
+    ASSERT_EQ(jumped.State(), drawn.State());
+    for (uint64_t i = steps; i > 0; --i)
+      ASSERT_EQ(jumped.DrawBack(static_cast<uint32_t>(i)), draws[i - 1]) << i;
+    EXPECT_EQ(jumped.State(), 0xDEADBEEFu);
+  }
+}
+
+// The text, the symbol count and the state the random source ends in, against the generator as
+// it was, over shares below, at and far over 100 %.
+TEST(Generator, GivesTheTextOfTheFormerGeneratorForEveryInput) {
+  TGenerateAnalizeData mixed = TableOf({{0, 3}, {9, 100}, {32, 20}, {128, 40}, {255, 60}});
+  TGenerateAnalizeData thirds = CodeRun('a', 3, 100.0 / 3);
+  const struct {
+    const char* What;
+    TGenerateAnalizeData Data;
+    int32_t V, G;
+  } cases[] = {
+      {"ten digits at 10 %", TenDigits(10), 20, 5},
+      {"thirds, a sum a hair off 100", thirds, 101, 7},
+      {"a sum of 50 %", TenDigits(5), 300, 5},
+      {"a sum of 150 %", TenDigits(15), 300, 5},
+      {"a sum of 100.3 %", TableOf({{'a', 50.3}, {'b', 50}}), 997, 4},
+      {"26 letters at 100 % each", CodeRun('A', 26, 100), 200, 5},
+      {"26 letters at 100 %, over a million draws", CodeRun('A', 26, 100), 10000, 5},
+      {"224 symbols at 100 % each", CodeRun(32, 224, 100), 20, 5},
+      {"all 256 codes at 100 %", CodeRun(0, 256, 100), 7, 3},
+      {"control codes from the analyser, over 100 %", mixed, 123, 6},
+      {"one symbol, one group", TableOf({{'x', 100}}), 1, 1},
+      {"one symbol at 0.1 %, copied to the volume", TableOf({{'x', 0.1}}), 400, 5},
+      {"symbols but no volume", TenDigits(50), 0, 5},
+      {"weights of 0", TableOf({{'a', 0}, {'b', 0}}), 10, 5},
+  };
+  for (const auto& c : cases) {
+    for (uint32_t seed : {0u, 4711u, 86399999u, 0xFFFFFFFFu}) {
+      SCOPED_TRACE(std::string(c.What) + ", seed " + std::to_string(seed));
+      TGeneratorParameters parameters = Distinct(c.V, c.G);
+      TGenerateAnalizeData now = c.Data;
+      TGenerateAnalizeData before = c.Data;
+      TRandomSource nowRandom(seed);
+      TRandomSource beforeRandom(seed);
+      ASSERT_EQ(CheckGeneration(now, parameters), TGenerationRefusal::None);
+      EXPECT_EQ(GenerateText(now, parameters, nowRandom),
+                Reference::GenerateText(before, parameters, beforeRandom));
+      EXPECT_EQ(now.SymbolCount, before.SymbolCount);
+      EXPECT_EQ(nowRandom.State(), beforeRandom.State());
+    }
+  }
+}
+
+TEST(Generator, ProgressRisesToTheWholeAndCanStopTheGeneration) {
+  for (double weight : {5.0, 10.0, 100.0}) {
+    SCOPED_TRACE(weight);
+    TGenerateAnalizeData data = CodeRun('A', 26, weight);
+    TGeneratorParameters parameters;
+    parameters.TextVolume = 20000;
+    std::vector<double> told;
+    TRandomSource random(1);
+    const auto text = GenerateText(data, parameters, random, [&](double Done) {
+      told.push_back(Done);
+      return true;
+    });
+    ASSERT_TRUE(text.has_value());
+    ASSERT_FALSE(told.empty());
+    EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+    EXPECT_GT(told.front(), 0.0);
+    EXPECT_DOUBLE_EQ(told.back(), 1.0);
+
+    int calls = 0;
+    TRandomSource again(1);
+    EXPECT_FALSE(GenerateText(data, parameters, again, [&](double) { return ++calls < 2; }));
+    EXPECT_EQ(calls, 2) << "it stops at the first refusal";
+  }
+}
+
+TEST(Generator, RefusesWhatCannotBeBuilt) {
+  TGenerateAnalizeData all = CodeRun(0, 256, 100);
+  TGenerateAnalizeData huge = TableOf({{'a', 1e9}});
+  TGenerateAnalizeData endless = TableOf({{'a', std::numeric_limits<double>::infinity()}});
+  const struct {
+    const char* What;
+    TGenerateAnalizeData* Data;
+    int32_t V, G;
+    TGenerationRefusal Refusal;
+  } cases[] = {
+      {"no groups in a row", &all, 20, 0, TGenerationRefusal::NoRowLength},
+      {"the largest volume, every code at 100 %", &all, MaxTextVolume, 5, TGenerationRefusal::None},
+      {"one group past the largest volume", &all, MaxTextVolume + 1, 5,
+       TGenerationRefusal::VolumeTooLarge},
+      {"the volume the symbol count can hold", &all, INT32_MAX / 5, 5,
+       TGenerationRefusal::VolumeTooLarge},
+      {"a weight that makes the pool too long to draw from", &huge, 1000, 5,
+       TGenerationRefusal::PoolTooLarge},
+      {"an endless weight", &endless, 1, 5, TGenerationRefusal::PoolTooLarge},
+      {"an endless weight but no volume", &endless, 0, 5, TGenerationRefusal::None},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    TGeneratorParameters parameters;
+    parameters.TextVolume = c.V;
+    parameters.GroupsInRow = c.G;
+    EXPECT_EQ(CheckGeneration(*c.Data, parameters), c.Refusal);
   }
 }
 

@@ -38,6 +38,33 @@ TEST(Weights, ParsingTakesACommaAndKeepsTheResultInItsBounds) {
   EXPECT_DOUBLE_EQ(StrToWeight("3", 5, 10), 5);
 }
 
+// A number too small for a double is 0, never taken for one too large.
+TEST(Weights, ParsingTakesUnderflowForZeroAndOverflowForTheMaximum) {
+  const std::string tiny = "0," + std::string(400, '0') + "1"; // as the weight edit allows
+  const std::string huge = "1" + std::string(400, '0');
+  const struct {
+    std::string Text;
+    double Min, Max, Weight;
+  } cases[] = {
+      {tiny, 0, 100, 0},
+      {"1e-400", 0, 100, 0},
+      {"1E-400", 0, 100, 0},
+      {"-1e-400", 0, 100, 0},
+      {"0,0001e-399", 0, 100, 0},
+      {"1e-400", -5, 100, 0}, // zero, inside the bounds
+      {"1e-400", 5, 100, 5},  // zero, below them
+      {"1e-300", 0, 100, 1e-300},
+      {huge, 0, 100, 100},
+      {"1e400", 0, 100, 100},
+      {"0,0001e404", 0, 100, 100},
+      {"-1e400", 0, 100, 0},
+      {"1e99999999999999999999", 0, 100, 100},
+      {"1e-99999999999999999999", 0, 100, 0},
+  };
+  for (const auto& c : cases)
+    EXPECT_DOUBLE_EQ(StrToWeight(c.Text, c.Min, c.Max), c.Weight) << '"' << c.Text << '"';
+}
+
 TEST(Weights, ATextKeepsOnlyItsDigitsAndCommas) {
   EXPECT_EQ(WeightDigits("1a2,3b"), "12,3");
   EXPECT_EQ(WeightDigits("-1.5e3"), "153");
