@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 enum class TAlignKind : uint8_t { Substitute, Delete, Insert, Merge, Split };
@@ -43,6 +44,9 @@ public:
     return std::move(FSteps);
   }
 
+  // Told the share of the work done now and then, from 0 to 1; it may throw to end the work.
+  std::function<void(double Share)> OnProgress;
+
   // The cost of an optimal alignment.
   int Cost() {
     FitBand();
@@ -51,6 +55,27 @@ public:
 
 private:
   static constexpr int Inf = INT_MAX / 4;
+  static constexpr int64_t ProgressCells = 1 << 16;
+
+  // The cells of a pass done; the share is the work done over the work foreseen: the passes
+  // before, the rest of this one and the solution in the band found so far.
+  void CountCells(int64_t Cells) {
+    FCellsDone += Cells;
+    if (!OnProgress || FCellsDone < FNextReport)
+      return;
+    FNextReport = FCellsDone + ProgressCells;
+    const int64_t foreseen = std::max(FCellsDone, FCellsForeseen);
+    FShare = std::max(FShare, double(FCellsDone) / double(std::max<int64_t>(1, foreseen)));
+    OnProgress(FShare);
+  }
+  // The cells a solution in the current band takes: its passes split the band at every level.
+  int64_t SolveCells() const {
+    const int64_t area = BandArea(0, FRows, 0, FCols);
+    int levels = 1;
+    for (int64_t leaf = FLeafCells; leaf < area && levels < 40; leaf *= 2)
+      ++levels;
+    return area * levels;
+  }
 
   // The rows of a pass over a rectangle: cell (i, j) of the pass lives at Row(i)[j - J0].
   struct TPass {
@@ -81,11 +106,16 @@ private:
       FLow = std::min(0, diagonal) - margin;
       FHigh = std::max(0, diagonal) + margin;
       const bool whole = FLow <= -FRows && FHigh >= FCols;
+      if (OnProgress)
+        FCellsForeseen = FCellsDone + (whole ? 0 : BandArea(0, FRows, 0, FCols)) + SolveCells();
       int edgeCost = Inf;
       FBandCost = ForwardCost(whole ? nullptr : &edgeCost);
       const bool proven = FBandCost <= edgeCost + 1 + (margin + 1);
-      if (whole || proven || margin >= MaxMargin || 3 * int64_t(FBandCost) > everything)
+      if (whole || proven || margin >= MaxMargin || 3 * int64_t(FBandCost) > everything) {
+        if (OnProgress)
+          FCellsForeseen = FCellsDone + SolveCells();
         return;
+      }
     }
   }
 
@@ -172,6 +202,7 @@ private:
       if (traced)
         Ops[j - first] = kind;
     }
+    CountCells(std::max(0, last - first + 1));
   }
 
   // Cell (i, j) of a backward pass: the cheapest way to the rectangle's last corner.
@@ -201,6 +232,7 @@ private:
       }
       row[j - P.J0] = best;
     }
+    CountCells(std::max(0, last - first + 1));
   }
 
   TPass MakePass(int I0, int I1, int J0, int J1) {
@@ -307,4 +339,6 @@ private:
   int FLow = 0, FHigh = 0;
   int FBandCost = 0;
   std::vector<TAlignStep> FSteps;
+  int64_t FCellsDone = 0, FCellsForeseen = 0, FNextReport = 0;
+  double FShare = 0;
 };

@@ -19,7 +19,7 @@ public:
   int Cols() const { return static_cast<int>(FReceived.size()); }
   bool Joins() const { return true; }
 
-  int Sub(int i, int j) const { return Same(i, j) ? 0 : EditDistance(Sent(i), Received(j)); }
+  int Sub(int i, int j) const { return Same(i, j) ? 0 : Distance(SentPart(i), ReceivedPart(j)); }
   // At least the symbols of the longer group that find no equal in the other one.
   int SubBound(int i, int j) const {
     if (Same(i, j))
@@ -33,13 +33,11 @@ public:
   int Ins(int j) const { return FReceivedKeys[j - 1].Length; }
 
   int Merge(int i, int j) const {
-    FJoined.assign(Sent(i - 1)).append(Sent(i));
-    return EditDistance(FJoined, Received(j)) + 1;
+    return Distance(Joined(SentPart(i - 1), SentPart(i)), ReceivedPart(j)) + 1;
   }
   int MergeBound(int i, int j) const { return std::abs(Del(i - 1) + Del(i) - Ins(j)) + 1; }
   int Split(int i, int j) const {
-    FJoined.assign(Received(j - 1)).append(Received(j));
-    return EditDistance(Sent(i), FJoined) + 1;
+    return Distance(SentPart(i), Joined(ReceivedPart(j - 1), ReceivedPart(j))) + 1;
   }
   int SplitBound(int i, int j) const { return std::abs(Del(i) - Ins(j - 1) - Ins(j)) + 1; }
 
@@ -55,6 +53,22 @@ private:
   };
   static TKey KeyOf(const std::string& Symbols);
 
+  // A group, or two run together: its symbols, or for two long ones joined only their runs; the
+  // runs of a long one, null for a short one.
+  struct TPart {
+    std::string_view Symbols;
+    size_t Length;
+    const TSymbolRuns* Runs;
+  };
+  TPart SentPart(int i) const { return Part(Sent(i), FSentRuns[i - 1]); }
+  TPart ReceivedPart(int j) const { return Part(Received(j), FReceivedRuns[j - 1]); }
+  static TPart Part(const std::string& Symbols, const TSymbolRuns& Runs) {
+    return {Symbols, Symbols.size(), Runs.empty() ? nullptr : &Runs};
+  }
+  TPart Joined(const TPart& First, const TPart& Second) const;
+  std::string_view TextOf(const TPart& Part) const;
+  int Distance(TPart A, TPart B) const;
+
   const std::string& Sent(int i) const { return FSent[i - 1].Symbols; }
   const std::string& Received(int j) const { return FReceived[j - 1].Symbols; }
   bool Same(int i, int j) const {
@@ -64,5 +78,9 @@ private:
   const std::vector<TTextGroup>& FSent;
   const std::vector<TTextGroup>& FReceived;
   std::vector<TKey> FSentKeys, FReceivedKeys;
-  mutable std::string FJoined;
+  std::vector<TSymbolRuns> FSentRuns, FReceivedRuns;
+  // Joined groups, kept while the cost that asked for them is taken; two parts at a time, since a
+  // merge joins two sent groups while a split joins two received ones.
+  mutable std::string FJoined, FText;
+  mutable TSymbolRuns FJoinedRuns;
 };

@@ -1,4 +1,5 @@
 #include "Alignment.h"
+#include "EditDistance.h"
 #include "GroupCosts.h"
 
 #include <gtest/gtest.h>
@@ -116,6 +117,63 @@ TEST(Aligner, FindsAnOptimalPathInLinearMemory) {
     EXPECT_EQ(CostOfPath(costs, TAligner<TGroupCosts>(costs).Align()), best);
     // Split at middle rows down to small pieces.
     EXPECT_EQ(CostOfPath(costs, TAligner<TGroupCosts>(costs, 16).Align()), best);
+  }
+}
+
+// The plain table of the edit distance, to hold the shortcuts against.
+int TableDistance(const std::string& a, const std::string& b) {
+  std::vector<std::vector<int>> t(a.size() + 1, std::vector<int>(b.size() + 1));
+  for (size_t i = 0; i <= a.size(); ++i)
+    for (size_t j = 0; j <= b.size(); ++j)
+      t[i][j] = i == 0 || j == 0 ? int(i + j)
+                                 : std::min({t[i - 1][j] + 1, t[i][j - 1] + 1,
+                                             t[i - 1][j - 1] + (a[i - 1] != b[j - 1])});
+  return t[a.size()][b.size()];
+}
+
+// Runs of one symbol, of lengths about and far beyond the other string's, with a common start
+// and end at times.
+std::string RunsOf(std::mt19937& random, int MaxRun) {
+  std::string text;
+  for (int runs = random() % 5; runs > 0; --runs)
+    text.append(random() % 2 ? 1 + random() % MaxRun : 1, "ABC"[random() % 3]);
+  return text;
+}
+
+TEST(EditDistance, LongRunsAndCommonEndsCostAsInThePlainTable) {
+  std::mt19937 random(7);
+  for (int round = 0; round < 3000; ++round) {
+    std::string a = RunsOf(random, 300), b = RunsOf(random, 12);
+    if (round % 3 == 0) {
+      const std::string common = RunsOf(random, 4);
+      a = common + a + common, b = common + b + common;
+    }
+    if (round % 2)
+      std::swap(a, b);
+    ASSERT_EQ(EditDistance(a, b), TableDistance(a, b)) << a << " against " << b;
+  }
+}
+
+// Long groups are compared through their runs, alone and run together with a neighbour.
+TEST(GroupCosts, LongGroupsCostTheirPlainDistance) {
+  std::mt19937 random(11);
+  for (int round = 0; round < 20; ++round) {
+    std::vector<TTextGroup> a, b;
+    for (auto* groups : {&a, &b})
+      for (int k = 0; k < 4; ++k)
+        groups->push_back({random() % 3 ? RandomGroup(random) : RunsOf(random, 400)});
+    const TGroupCosts costs(a, b);
+    for (int i = 1; i <= 4; ++i)
+      for (int j = 1; j <= 4; ++j) {
+        const std::string &x = a[i - 1].Symbols, &y = b[j - 1].Symbols;
+        ASSERT_EQ(costs.Sub(i, j), TableDistance(x, y)) << x << " against " << y;
+        if (i > 1) {
+          ASSERT_EQ(costs.Merge(i, j), TableDistance(a[i - 2].Symbols + x, y) + 1);
+        }
+        if (j > 1) {
+          ASSERT_EQ(costs.Split(i, j), TableDistance(x, b[j - 2].Symbols + y) + 1);
+        }
+      }
   }
 }
 
