@@ -158,6 +158,9 @@ bool RunFileDialog(QWidget* Parent, const TFileDialogOptions& Options, bool Save
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
     return false;
   FileName = QStringToAnsi(QDir::toNativeSeparators(dialog.selectedFiles().first()));
+  if (Options.ChosenFilter)
+    *Options.ChosenFilter =
+        std::max(0, static_cast<int>(filters.indexOf(dialog.selectedNameFilter())));
   return true;
 }
 
@@ -374,6 +377,8 @@ bool TScriptedModalUI::SaveFileDialog(QWidget*, const TFileDialogOptions& Option
   const FileAnswer answer = TakeAnswer(SaveAnswers, "save file dialog");
   if (answer.Confirmed)
     FileName = answer.FileName;
+  if (answer.Confirmed && Options.ChosenFilter)
+    *Options.ChosenFilter = answer.Filter;
   return answer.Confirmed;
 }
 

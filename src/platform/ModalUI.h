@@ -23,6 +23,8 @@ struct TFileDialogOptions {
   std::string InitialDir; // ANSI
   std::string FileName;   // ANSI; the proposed name
   std::string Filter;     // "Display text|*.ext" pairs, ANSI
+  // Receives the pair of Filter chosen, from 0, when given.
+  int* ChosenFilter = nullptr;
 };
 
 class TModalUI {
@@ -84,6 +86,7 @@ public:
   struct FileAnswer {
     bool Confirmed;
     std::string FileName;
+    int Filter = 0; // the filter pair chosen
   };
   struct Call {
     // "open", "save", "font", "color", "warning", "error", "info", "modal", "print", "preview",
