@@ -32,9 +32,23 @@ public:
   int MergeBound(int, int) const { return 0; }
   int Split(int, int) const { return 0; }
   int SplitBound(int, int) const { return 0; }
+  void SameRange(int i, int& MinJ, int& MaxJ) const {
+    if (FWhere.empty()) {
+      FWhere.assign(256, {0, -1});
+      for (int j = 1; j <= Cols(); ++j) {
+        auto& at = FWhere[static_cast<unsigned char>(FReceived[j - 1])];
+        at = {at.first > 0 ? at.first : j, j};
+      }
+    }
+    const auto& at = FWhere[static_cast<unsigned char>(FSent[i - 1])];
+    MinJ = at.first;
+    MaxJ = at.second;
+  }
+  std::vector<std::pair<int, int>> Anchors() const { return {}; }
 
 private:
   std::string_view FSent, FReceived;
+  mutable std::vector<std::pair<int, int>> FWhere; // by symbol: its first and last place
 };
 
 // Walks the group alignment and adds up the figures, the symbol tallies and the marks.

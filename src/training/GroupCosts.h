@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Groups against groups: a group costs its symbols when missed or extra, and two groups against
@@ -25,8 +26,8 @@ public:
     if (Same(i, j))
       return 0;
     const TKey &a = FSentKeys[i - 1], &b = FReceivedKeys[j - 1];
-    const int common = a.Distinct || b.Distinct ? __builtin_popcountll(a.Symbols & b.Symbols)
-                                                : std::min(a.Length, b.Length);
+    const int common =
+        a.Distinct || b.Distinct ? BitCount(a.Symbols & b.Symbols) : std::min(a.Length, b.Length);
     return std::max(1, std::max(a.Length, b.Length) - common);
   }
   int Del(int i) const { return FSentKeys[i - 1].Length; }
@@ -41,6 +42,13 @@ public:
   }
   int SplitBound(int i, int j) const { return std::abs(Del(i) - Ins(j - 1) - Ins(j)) + 1; }
 
+  void SameRange(int i, int& MinJ, int& MaxJ) const {
+    MinJ = FSameRange[i - 1].first;
+    MaxJ = FSameRange[i - 1].second;
+  }
+  // The groups each text holds once, in the order both hold them.
+  std::vector<std::pair<int, int>> Anchors() const;
+
 private:
   // What the passes ask of a group many times over, at hand without reading its symbols: a hash
   // that tells most unequal groups apart, the length, and the set of its symbols folded into 64
@@ -52,6 +60,13 @@ private:
     bool Distinct;
   };
   static TKey KeyOf(const std::string& Symbols);
+  // Counted in place: the builtin is a library call on processors without the instruction.
+  static int BitCount(uint64_t Bits) {
+    Bits -= (Bits >> 1) & 0x5555555555555555u;
+    Bits = (Bits & 0x3333333333333333u) + ((Bits >> 2) & 0x3333333333333333u);
+    Bits = (Bits + (Bits >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+    return static_cast<int>((Bits * 0x0101010101010101u) >> 56);
+  }
 
   // A group, or two run together: its symbols, or for two long ones joined only their runs; the
   // runs of a long one, null for a short one.
@@ -79,6 +94,8 @@ private:
   const std::vector<TTextGroup>& FReceived;
   std::vector<TKey> FSentKeys, FReceivedKeys;
   std::vector<TSymbolRuns> FSentRuns, FReceivedRuns;
+  // For every sent group, the first and the last received group equal to it.
+  std::vector<std::pair<int, int>> FSameRange;
   // Joined groups, kept while the cost that asked for them is taken; two parts at a time, since a
   // merge joins two sent groups while a split joins two received ones.
   mutable std::string FJoined, FText;

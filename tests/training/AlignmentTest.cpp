@@ -65,18 +65,21 @@ int CostOfPath(const TGroupCosts& c, const std::vector<TAlignStep>& steps) {
   return cost;
 }
 
-std::string RandomGroup(std::mt19937& random) {
+// Groups of few symbols repeat often; of many, rarely, so that most are anchors.
+std::string RandomGroup(std::mt19937& random, const std::string& Symbols = "123") {
   std::string group(1 + random() % 6, ' ');
   for (char& ch : group)
-    ch = "123"[random() % 3];
+    ch = Symbols[random() % Symbols.size()];
   return group;
 }
 
 // A copy of A with groups dropped, added, changed, run together and split, sometimes many in a
-// row so that the path strays far from the diagonal, or an unrelated text.
-std::vector<TTextGroup> Copied(const std::vector<TTextGroup>& A, std::mt19937& random) {
+// row so that the path strays far from the diagonal, or (when it may be) an unrelated text.
+std::vector<TTextGroup> Copied(const std::vector<TTextGroup>& A, std::mt19937& random,
+                               const std::string& Symbols, bool MayBeUnrelated) {
+  const auto RandomGroup = [&](std::mt19937& random) { return ::RandomGroup(random, Symbols); };
   std::vector<TTextGroup> b;
-  const bool unrelated = random() % 5 == 0;
+  const bool unrelated = random() % 5 == 0 && MayBeUnrelated;
   for (size_t k = 0; k < A.size(); ++k) {
     const int what = random() % 20;
     if (unrelated)
@@ -101,12 +104,16 @@ std::vector<TTextGroup> Copied(const std::vector<TTextGroup>& A, std::mt19937& r
 
 TEST(Aligner, FindsAnOptimalPathInLinearMemory) {
   std::mt19937 random(13);
-  for (int round = 0; round < 300; ++round) {
+  for (int round = 0; round < 1000; ++round) {
+    // Every tenth pair is a longer copy, of many symbols: its band follows the anchors. (Long
+    // unrelated texts keep the cheapest path of a wide band.)
+    const bool longer = round % 10 == 0;
+    const std::string symbols = longer ? "123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ" : "123";
     std::vector<TTextGroup> a;
-    const int n = random() % 120;
+    const int n = longer ? 150 + random() % 250 : random() % 120;
     for (int k = 0; k < n; ++k)
-      a.push_back({RandomGroup(random)});
-    std::vector<TTextGroup> b = Copied(a, random);
+      a.push_back({RandomGroup(random, symbols)});
+    std::vector<TTextGroup> b = Copied(a, random, symbols, !longer);
     if (round % 2)
       std::swap(a, b);
     SCOPED_TRACE(testing::Message()
