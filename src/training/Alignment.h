@@ -184,8 +184,9 @@ private:
   // the rows and the columns in between, and each costs at least half the weights of what it
   // takes (see Weights). While that sum for some pair of cells could undercut the band's best
   // path, the band doubles in width around their rows. Long texts with little in common (the
-  // band's path costs more than a third of leaving everything out and adding everything) keep
-  // the cheapest path of the first band: proving it would cover nearly the whole table for little.
+  // band's path costs more than a third of leaving everything out and adding everything, though
+  // the band has widened to 32 elements) keep the band's cheapest path: proving it would cover
+  // nearly the whole table for little.
   void FitBand() {
     int64_t everything = 0;
     for (int i = 1; i <= FRows; ++i)
@@ -204,7 +205,8 @@ private:
       TWayOut out(FRows + 1), in(FRows + 1);
       FBandCost = ForwardCost(out);
       const bool whole = area == int64_t(FRows + 1) * (FCols + 1);
-      if (whole || (large && 3 * int64_t(FBandCost) > everything))
+      const int widest = *std::max_element(width.begin(), width.end());
+      if (whole || (large && widest >= 32 && 3 * int64_t(FBandCost) > everything))
         break;
       BackwardCost(in);
       int from = 0, to = 0;

@@ -230,6 +230,8 @@ std::vector<TTextGroup> FirstLineGroups(const std::vector<std::string>& Lines,
   if (Lines.empty() || IsCommandLine(Lines.front()))
     return {};
   std::vector<TTextGroup> groups = LineGroups(0, Lines.front(), Options);
+  if (groups.empty())
+    return {};
   std::unordered_set<std::string> sent;
   for (const TTextGroup& group : Sent)
     sent.insert(group.Symbols);

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <string_view>
-#include <unordered_map>
 
 namespace {
 
@@ -25,46 +23,57 @@ TGroupCosts::TGroupCosts(const std::vector<TTextGroup>& Sent,
     FReceivedRuns.push_back(group.Symbols.size() >= LongGroup ? SymbolRuns(group.Symbols)
                                                               : TSymbolRuns{});
   }
-  std::unordered_map<std::string_view, std::pair<int, int>> where;
-  for (int j = 1; j <= Cols(); ++j) {
-    where.try_emplace(this->Received(j), j, j).first->second.second = j;
-  }
-  for (int i = 1; i <= Rows(); ++i) {
-    const auto it = where.find(this->Sent(i));
-    FSameRange.push_back(it != where.end() ? it->second : std::pair<int, int>{0, -1});
-  }
+  FindEqualGroups();
 }
 
-namespace {
-
-// How often, and where first and last, a group occurs in either text.
-struct TOccurrences {
-  int Sent = 0, SentAt = 0;
-  int Received = 0, FirstReceived = 0, LastReceived = -1;
-};
-
-} // namespace
-
-std::vector<std::pair<int, int>> TGroupCosts::Anchors() const {
-  std::unordered_map<std::string_view, TOccurrences> seen;
-  for (int j = 1; j <= Cols(); ++j) {
-    TOccurrences& at = seen[Received(j)];
-    if (at.Received++ == 0)
-      at.FirstReceived = j;
-    at.LastReceived = j;
-  }
+// Equal groups found by sorting both texts' groups by hash and symbols: for every sent group, the
+// first and the last received one equal to it, and the pairs of groups each text holds once.
+void TGroupCosts::FindEqualGroups() {
+  struct TEntry {
+    size_t Hash;
+    bool Sent;
+    int Number;
+  };
+  std::vector<TEntry> entries;
+  entries.reserve(FSent.size() + FReceived.size());
+  for (int i = 1; i <= Rows(); ++i)
+    entries.push_back({FSentKeys[i - 1].Hash, true, i});
+  for (int j = 1; j <= Cols(); ++j)
+    entries.push_back({FReceivedKeys[j - 1].Hash, false, j});
+  const auto symbols = [&](const TEntry& Entry) -> const std::string& {
+    return Entry.Sent ? Sent(Entry.Number) : Received(Entry.Number);
+  };
+  std::sort(entries.begin(), entries.end(), [&](const TEntry& A, const TEntry& B) {
+    if (A.Hash != B.Hash)
+      return A.Hash < B.Hash;
+    const int order = symbols(A).compare(symbols(B));
+    return order != 0 ? order < 0 : A.Sent && !B.Sent;
+  });
+  FSameRange.assign(FSent.size(), {0, -1});
   std::vector<std::pair<int, int>> matches;
-  for (int i = 1; i <= Rows(); ++i) {
-    const auto it = seen.find(Sent(i));
-    if (it != seen.end() && ++it->second.Sent == 1)
-      it->second.SentAt = i;
+  for (size_t k = 0; k < entries.size();) {
+    size_t end = k + 1;
+    while (end < entries.size() && entries[end].Hash == entries[k].Hash &&
+           symbols(entries[end]) == symbols(entries[k]))
+      ++end;
+    int sent = 0, received = 0, firstReceived = 0, lastReceived = -1;
+    for (size_t e = k; e < end; ++e)
+      if (entries[e].Sent) {
+        ++sent;
+      } else {
+        firstReceived =
+            received++ == 0 ? entries[e].Number : std::min(firstReceived, entries[e].Number);
+        lastReceived = std::max(lastReceived, entries[e].Number);
+      }
+    for (size_t e = k; e < end && received > 0; ++e)
+      if (entries[e].Sent)
+        FSameRange[entries[e].Number - 1] = {firstReceived, lastReceived};
+    if (sent == 1 && received == 1)
+      matches.emplace_back(entries[k].Number, firstReceived);
+    k = end;
   }
-  for (int i = 1; i <= Rows(); ++i) {
-    const auto it = seen.find(Sent(i));
-    if (it != seen.end() && it->second.Sent == 1 && it->second.Received == 1)
-      matches.emplace_back(i, it->second.FirstReceived);
-  }
-  // The longest chain of matches increasing in both texts (patience sorting).
+  std::sort(matches.begin(), matches.end());
+  // The longest chain of pairs increasing in both texts (patience sorting).
   std::vector<int> tails, previous(matches.size(), -1);
   for (size_t k = 0; k < matches.size(); ++k) {
     const auto place = std::lower_bound(tails.begin(), tails.end(), matches[k].second,
@@ -76,11 +85,9 @@ std::vector<std::pair<int, int>> TGroupCosts::Anchors() const {
     else
       *place = static_cast<int>(k);
   }
-  std::vector<std::pair<int, int>> chain;
   for (int k = tails.empty() ? -1 : tails.back(); k >= 0; k = previous[k])
-    chain.push_back(matches[k]);
-  std::reverse(chain.begin(), chain.end());
-  return chain;
+    FAnchors.push_back(matches[k]);
+  std::reverse(FAnchors.begin(), FAnchors.end());
 }
 
 TGroupCosts::TKey TGroupCosts::KeyOf(const std::string& Symbols) {

@@ -47,7 +47,7 @@ public:
     MaxJ = FSameRange[i - 1].second;
   }
   // The groups each text holds once, in the order both hold them.
-  std::vector<std::pair<int, int>> Anchors() const;
+  const std::vector<std::pair<int, int>>& Anchors() const { return FAnchors; }
 
 private:
   // What the passes ask of a group many times over, at hand without reading its symbols: a hash
@@ -94,8 +94,10 @@ private:
   const std::vector<TTextGroup>& FReceived;
   std::vector<TKey> FSentKeys, FReceivedKeys;
   std::vector<TSymbolRuns> FSentRuns, FReceivedRuns;
+  void FindEqualGroups();
   // For every sent group, the first and the last received group equal to it.
   std::vector<std::pair<int, int>> FSameRange;
+  std::vector<std::pair<int, int>> FAnchors;
   // Joined groups, kept while the cost that asked for them is taken; two parts at a time, since a
   // merge joins two sent groups while a split joins two received ones.
   mutable std::string FJoined, FText;
