@@ -179,7 +179,7 @@ void TFormCopyCheck::CreateComponents() {
   connect(ButtonCheck, &QPushButton::clicked, this, [this] { ButtonCheckClick(); });
   connect(ButtonFile, &QPushButton::clicked, this, [this] { ButtonFileClick(); });
   connect(CheckBoxHardSign, &QCheckBox::clicked, this, [this] {
-    if (FChecked)
+    if (FChecked || Checking())
       ButtonCheckClick();
   });
   connect(ButtonCopy, &QPushButton::clicked, this, [this] { ButtonCopyClick(); });
