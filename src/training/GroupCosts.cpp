@@ -29,50 +29,47 @@ TGroupCosts::TGroupCosts(const std::vector<TTextGroup>& Sent,
 // Equal groups found by sorting both texts' groups by hash and symbols: for every sent group, the
 // first and the last received one equal to it, and the pairs of groups each text holds once.
 void TGroupCosts::FindEqualGroups() {
-  struct TEntry {
-    size_t Hash;
-    bool Sent;
-    int Number;
+  // The kinds of received groups in a table of their hashes (open addressing), each with how
+  // often and where first and last it occurs; the sent groups then look their kind up in their
+  // own order, next to where their copies lie.
+  struct TKind {
+    int First = 0, Last = -1, Count = 0, SentCount = 0, SentAt = 0;
   };
-  std::vector<TEntry> entries;
-  entries.reserve(FSent.size() + FReceived.size());
-  for (int i = 1; i <= Rows(); ++i)
-    entries.push_back({FSentKeys[i - 1].Hash, true, i});
-  for (int j = 1; j <= Cols(); ++j)
-    entries.push_back({FReceivedKeys[j - 1].Hash, false, j});
-  const auto symbols = [&](const TEntry& Entry) -> const std::string& {
-    return Entry.Sent ? Sent(Entry.Number) : Received(Entry.Number);
+  size_t size = 16;
+  while (size < 2 * FReceived.size())
+    size *= 2;
+  std::vector<TKind> kinds(size);
+  const auto slot = [&](size_t Hash, const std::string& Symbols, bool Add) -> TKind* {
+    for (size_t k = Hash & (size - 1);; k = (k + 1) & (size - 1)) {
+      TKind& kind = kinds[k];
+      if (kind.Count == 0)
+        return Add ? &kind : nullptr;
+      if (FReceivedKeys[kind.First - 1].Hash == Hash && Received(kind.First) == Symbols)
+        return &kind;
+    }
   };
-  std::sort(entries.begin(), entries.end(), [&](const TEntry& A, const TEntry& B) {
-    if (A.Hash != B.Hash)
-      return A.Hash < B.Hash;
-    const int order = symbols(A).compare(symbols(B));
-    return order != 0 ? order < 0 : A.Sent && !B.Sent;
-  });
-  FSameRange.assign(FSent.size(), {0, -1});
-  std::vector<std::pair<int, int>> matches;
-  for (size_t k = 0; k < entries.size();) {
-    size_t end = k + 1;
-    while (end < entries.size() && entries[end].Hash == entries[k].Hash &&
-           symbols(entries[end]) == symbols(entries[k]))
-      ++end;
-    int sent = 0, received = 0, firstReceived = 0, lastReceived = -1;
-    for (size_t e = k; e < end; ++e)
-      if (entries[e].Sent) {
-        ++sent;
-      } else {
-        firstReceived =
-            received++ == 0 ? entries[e].Number : std::min(firstReceived, entries[e].Number);
-        lastReceived = std::max(lastReceived, entries[e].Number);
-      }
-    for (size_t e = k; e < end && received > 0; ++e)
-      if (entries[e].Sent)
-        FSameRange[entries[e].Number - 1] = {firstReceived, lastReceived};
-    if (sent == 1 && received == 1)
-      matches.emplace_back(entries[k].Number, firstReceived);
-    k = end;
+  for (int j = 1; j <= Cols(); ++j) {
+    TKind& kind = *slot(FReceivedKeys[j - 1].Hash, Received(j), true);
+    if (kind.Count++ == 0)
+      kind.First = j;
+    kind.Last = j;
   }
-  std::sort(matches.begin(), matches.end());
+  FSameRange.assign(FSent.size(), {0, -1});
+  for (int i = 1; i <= Rows(); ++i)
+    if (TKind* kind = slot(FSentKeys[i - 1].Hash, Sent(i), false)) {
+      FSameRange[i - 1] = {kind->First, kind->Last};
+      ++kind->SentCount;
+      kind->SentAt = i;
+    }
+  // The pairs of groups both texts hold once.
+  std::vector<int> pairedWith(FSent.size() + 1, 0);
+  for (const TKind& kind : kinds)
+    if (kind.Count == 1 && kind.SentCount == 1)
+      pairedWith[kind.SentAt] = kind.First;
+  std::vector<std::pair<int, int>> matches;
+  for (int i = 1; i <= Rows(); ++i)
+    if (pairedWith[i] > 0)
+      matches.emplace_back(i, pairedWith[i]);
   // The longest chain of pairs increasing in both texts (patience sorting).
   std::vector<int> tails, previous(matches.size(), -1);
   for (size_t k = 0; k < matches.size(); ++k) {

@@ -310,7 +310,12 @@ void TFormCopyCheck::ButtonCheckClick() {
       if (percent != shown) {
         shown = percent;
         QMetaObject::invokeMethod(
-            this, [this, percent] { ProgressBarCheck->setValue(percent); }, Qt::QueuedConnection);
+            this,
+            [this, cancel, percent] {
+              if (!*cancel)
+                ProgressBarCheck->setValue(percent);
+            },
+            Qt::QueuedConnection);
       }
     };
     TCopyCheckResult result;
@@ -345,8 +350,8 @@ void TFormCopyCheck::StopCheck() {
 
 void TFormCopyCheck::CheckDone(TCopyCheckResult Result, std::exception_ptr Error) {
   StopCheck();
-  EnableReportButtons();
   if (Error) {
+    EnableReportButtons();
     Application().Run([&] { std::rethrow_exception(Error); }, this);
     return;
   }

@@ -161,6 +161,27 @@ TEST(EditDistance, LongRunsAndCommonEndsCostAsInThePlainTable) {
   }
 }
 
+// The band rests on the groups equal in both texts: where each sent group's equals lie, and the
+// groups each text holds once, in the order both hold them.
+TEST(GroupCosts, EqualGroupsAndAnchors) {
+  const std::vector<TTextGroup> sent{{"A"}, {"B"}, {"C"}, {"A"}, {"D"}, {"F"}, {"G"}};
+  const std::vector<TTextGroup> received{{"B"}, {"A"}, {"E"}, {"C"}, {"G"}, {"D"}, {"A"}, {"F"}};
+  const TGroupCosts costs(sent, received);
+  const std::vector<std::pair<int, int>> ranges{{2, 7}, {1, 1}, {4, 4}, {2, 7},
+                                                {6, 6}, {8, 8}, {5, 5}};
+  for (int i = 1; i <= 7; ++i) {
+    int first = 0, last = 0;
+    costs.SameRange(i, first, last);
+    EXPECT_EQ(std::make_pair(first, last), ranges[i - 1]) << i;
+  }
+  // G (7, 5) does not keep the order of the others.
+  EXPECT_EQ(costs.Anchors(), (std::vector<std::pair<int, int>>{{2, 1}, {3, 4}, {5, 6}, {6, 8}}));
+  const std::vector<TTextGroup> none{{"X"}};
+  int first = 0, last = 0;
+  TGroupCosts(none, received).SameRange(1, first, last);
+  EXPECT_GT(first, last);
+}
+
 // Long groups are compared through their runs, alone and run together with a neighbour.
 TEST(GroupCosts, LongGroupsCostTheirPlainDistance) {
   std::mt19937 random(11);
