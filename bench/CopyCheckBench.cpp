@@ -1,18 +1,21 @@
-// The copy check on two radiograms of 10,000 groups: a trainee's copy with the usual faults, and
-// an unrelated text (the worst case, where no band of diagonals helps). On the copy the group
-// alignment is set beside a plain table of the same costs filled row by row, both checked to
-// find the same cost before timing.
+// The copy check on radiograms of 1,000 to 100,000 groups: a trainee's copy with the usual faults,
+// an unrelated text (the worst case, where no band of diagonals helps), and a copy in which one
+// group is a million times the same symbol. On the copy of 10,000 groups the group alignment is
+// set beside a plain table of the same costs filled row by row, both checked to find the same
+// cost before timing.
 #include "Alignment.h"
 #include "CopyCheck.h"
 #include "GroupCosts.h"
 
 #include <benchmark/benchmark.h>
 
+#include <map>
 #include <random>
 
 namespace {
 
-constexpr int Groups = 10000, GroupsInRow = 10;
+constexpr int GroupsInRow = 10;
+enum TReceived { Copied, Unrelated, Enormous };
 const char Alphabet[] = "0123456789\x80\x81\x82\x83\x84\x85\x86\x87\x88\x89\x8A\x8B\x8C\x8D"
                         "\x8E\x8F\x90\x91\x92\x93\x94\x95\x96\x97\x98\x99\x9A\x9B\x9C\x9D\x9E\x9F";
 
@@ -57,20 +60,27 @@ std::vector<std::string> Copy(const std::vector<std::string>& Sent, std::mt19937
 }
 
 struct TTexts {
-  std::vector<std::string> Sent, Copied, Unrelated;
+  std::vector<std::string> Sent, Received[3];
 };
 
-const TTexts& Texts() {
-  static const TTexts texts = [] {
+const TTexts& Texts(int Groups) {
+  static std::map<int, TTexts> texts;
+  auto [it, added] = texts.try_emplace(Groups);
+  if (added) {
     std::mt19937 random(2026);
     std::vector<std::string> sent, unrelated;
     for (int k = 0; k < Groups; ++k) {
       sent.push_back(RandomGroup(random));
       unrelated.push_back(RandomGroup(random));
     }
-    return TTexts{Radiogram(sent), Radiogram(Copy(sent, random)), Radiogram(unrelated)};
-  }();
-  return texts;
+    std::vector<std::string> copy = Copy(sent, random);
+    it->second.Sent = Radiogram(sent);
+    it->second.Received[Copied] = Radiogram(copy);
+    it->second.Received[Unrelated] = Radiogram(unrelated);
+    copy[copy.size() / 2] = std::string(1000000, copy[copy.size() / 2][0]);
+    it->second.Received[Enormous] = Radiogram(copy);
+  }
+  return it->second;
 }
 
 // The same costs in a full table, one row after the other.
@@ -99,8 +109,12 @@ int TableCost(const TGroupCosts& c) {
   return rows[n % 3][m];
 }
 
+const TTexts& TextsOf(const benchmark::State& state) {
+  return Texts(static_cast<int>(state.range(1)));
+}
+
 const std::vector<std::string>& Received(const benchmark::State& state) {
-  return state.range(0) ? Texts().Unrelated : Texts().Copied;
+  return TextsOf(state).Received[state.range(0)];
 }
 
 struct TGroupPair {
@@ -108,18 +122,19 @@ struct TGroupPair {
 };
 
 TGroupPair GroupsOf(const benchmark::State& state) {
-  return {RadiogramGroups(Texts().Sent, {}), RadiogramGroups(Received(state), {})};
+  return {RadiogramGroups(TextsOf(state).Sent, {}), RadiogramGroups(Received(state), {})};
 }
 
 void SetLabel(benchmark::State& state) {
-  state.SetLabel(state.range(0) ? "unrelated" : "copy");
+  static const char* const labels[] = {"copy", "unrelated", "enormous group"};
+  state.SetLabel(labels[state.range(0)]);
 }
 
 // The whole check: both alignments, figures, tallies and marks.
 void WholeCheck(benchmark::State& state) {
   SetLabel(state);
   for (auto _ : state)
-    benchmark::DoNotOptimize(CheckCopy(Texts().Sent, Received(state), {}));
+    benchmark::DoNotOptimize(CheckCopy(TextsOf(state).Sent, Received(state), {}));
 }
 
 void AlignGroups(benchmark::State& state) {
@@ -142,9 +157,14 @@ void TableOfGroups(benchmark::State& state) {
     benchmark::DoNotOptimize(TableCost(costs));
 }
 
-BENCHMARK(WholeCheck)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(AlignGroups)->Arg(0)->Unit(benchmark::kMillisecond);
-BENCHMARK(TableOfGroups)->Arg(0)->Unit(benchmark::kMillisecond);
+// Arguments: what was received, and the groups sent.
+BENCHMARK(WholeCheck)
+    ->ArgsProduct({{Copied}, {1000, 10000, 100000}})
+    ->Args({Unrelated, 10000})
+    ->Args({Enormous, 10000})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(AlignGroups)->Args({Copied, 10000})->Unit(benchmark::kMillisecond);
+BENCHMARK(TableOfGroups)->Args({Copied, 10000})->Unit(benchmark::kMillisecond);
 
 } // namespace
 

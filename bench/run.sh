@@ -83,7 +83,7 @@ if peaks:
             line("peak memory", size, peaks[size])
 PY
 
-# The copy check of a received radiogram against the sent one, 10,000 groups each.
+# The copy check of a received radiogram against the sent one, 1,000 to 100,000 groups.
 echo
 "$build/bench/tumbel_training_bench"
 

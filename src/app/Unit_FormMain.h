@@ -152,6 +152,8 @@ public:
   void TransmissionCheckUpdate(TAction* Action);
   // Gives the copy check window the frame's document windows and generator command.
   void AttachFormCopyCheck(TFormCopyCheck* Window);
+  // The runs the generator frames its groups with (its row formats), keyed but no groups.
+  std::vector<std::string> GeneratorFraming() const;
   TAction* TransmissionCheck = nullptr;
 
   // Components, under the names the rest of the program knows them by.

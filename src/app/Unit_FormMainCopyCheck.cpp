@@ -4,9 +4,13 @@
 
 #include "AnsiText.h"
 #include "IniFile.h"
+#include "MorseText.h"
+#include "Unit_DialogAutomation.h"
 #include "Unit_FormChild.h"
 #include "Unit_FormCopyCheck.h"
 
+#include <QCheckBox>
+#include <QLabel>
 #include <QMenu>
 
 void TFormMain::CreateCopyCheckCommand() {
@@ -31,6 +35,20 @@ void TFormMain::InitCopyCheckLanguage(const std::string& FileName) {
 void TFormMain::AttachFormCopyCheck(TFormCopyCheck* Window) {
   Window->FrameChildren = [this] { return Children(); };
   Window->FrameServiceGenerator = ServiceGenerator;
+  Window->FrameFraming = [this] { return GeneratorFraming(); };
+  Window->FrameStatusNotice = [this](const std::string& Text) {
+    StatusPanels[2]->setText(AnsiToQString(Text));
+  };
+}
+
+std::vector<std::string> TFormMain::GeneratorFraming() const {
+  const TDialogAutomation* generator = DialogAutomation();
+  if (!generator || !generator->CheckBoxFormating->isChecked())
+    return {};
+  std::vector<std::string> formats;
+  for (const TOemEdit* edit : generator->FormatEdits())
+    formats.push_back(edit->OemText());
+  return FramingOf(formats);
 }
 
 void TFormMain::TransmissionCheckExecute() {

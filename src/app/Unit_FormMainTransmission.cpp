@@ -255,6 +255,7 @@ void TFormMain::TransmissionStartExecute() {
   }
   TKeyRange range;
   auto lines = KeyedText(child->Memo, range);
+  range.Framing = GeneratorFraming();
   FBadSpeedNote.clear();
   FKeyedChild = child;
   connect(child, &QObject::destroyed, MorsePlayer, [this] {

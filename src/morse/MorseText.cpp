@@ -13,6 +13,28 @@ bool IsBlank(char Ch) {
 
 } // namespace
 
+TFraming FramingOf(const std::vector<std::string>& RowFormats) {
+  TFraming framing;
+  for (const std::string& text : RowFormats)
+    for (size_t k = 0; k < text.size();) {
+      if (!MorseSign(static_cast<unsigned char>(text[k]))) {
+        ++k;
+        continue;
+      }
+      const size_t begin = k;
+      while (k < text.size() && MorseSign(static_cast<unsigned char>(text[k])))
+        ++k;
+      const std::string run = text.substr(begin, k - begin);
+      if (!IsFramingRun(framing, run))
+        framing.push_back(run);
+    }
+  return framing;
+}
+
+bool IsFramingRun(const TFraming& Framing, const std::string& Run) {
+  return std::find(Framing.begin(), Framing.end(), Run) != Framing.end();
+}
+
 TSpeedCommand SpeedCommand(const std::string& Line, int& Speed) {
   static const std::string Word = "SPEED";
   if (!IsCommandLine(Line) || !CommandWordAtStart(Line, Word))
@@ -68,6 +90,7 @@ int TMorseTextWalker::LineEnd() const {
 void TMorseTextWalker::NextLine() {
   ++FLine;
   FPos = 0;
+  FInRun = false;
 }
 
 TMorseEvent TMorseTextWalker::Next() {
@@ -103,9 +126,22 @@ TMorseEvent TMorseTextWalker::NextInLine() {
   }
   const unsigned char ch = static_cast<unsigned char>(text[FPos]);
   event.Pos = static_cast<int>(FPos) + 1;
-  ++FPos;
   event.Sign = MorseSign(ch);
   event.Kind = event.Sign ? TMorseEvent::Symbol : TMorseEvent::WordBreak;
+  if (event.Sign && !FRange.Framing.empty()) {
+    // A run is framing or not as a whole, also where the range begins inside it.
+    if (!FInRun) {
+      size_t begin = FPos, end = FPos;
+      while (begin > 0 && MorseSign(static_cast<unsigned char>(text[begin - 1])))
+        --begin;
+      while (end < text.size() && MorseSign(static_cast<unsigned char>(text[end])))
+        ++end;
+      FInFraming = IsFramingRun(FRange.Framing, text.substr(begin, end - begin));
+    }
+    event.Framing = FInFraming;
+  }
+  FInRun = event.Sign != nullptr;
+  ++FPos;
   return event;
 }
 
@@ -114,7 +150,7 @@ int CountGroups(std::shared_ptr<const TRadiogramLines> Lines, const TKeyRange& R
   int groups = 0;
   bool inGroup = false;
   for (TMorseEvent event = walker.Next(); event.Kind != TMorseEvent::End; event = walker.Next()) {
-    if (event.Kind == TMorseEvent::Symbol && !inGroup)
+    if (event.Kind == TMorseEvent::Symbol && !inGroup && !event.Framing)
       ++groups;
     inGroup = event.Kind == TMorseEvent::Symbol;
   }

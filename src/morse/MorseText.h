@@ -8,6 +8,13 @@
 
 using TRadiogramLines = std::vector<std::string>;
 
+// The runs of keyed characters of the texts the generator writes around its groups (the
+// prefixes, separators and suffixes of its rows): keyed, but no groups of the text. A run of a
+// radiogram is framing when it is one of these as a whole.
+using TFraming = std::vector<std::string>;
+TFraming FramingOf(const std::vector<std::string>& RowFormats);
+bool IsFramingRun(const TFraming& Framing, const std::string& Run);
+
 // The part of a radiogram to key: from character FirstPos of line FirstLine up to, not
 // including, character EndPos of line EndLine (lines from 0, characters from 1). The default is
 // the whole text.
@@ -16,6 +23,8 @@ struct TKeyRange {
   int FirstPos = 1;
   int EndLine = INT_MAX;
   int EndPos = 1;
+  // What of the text is framing, keyed but not counted as groups.
+  TFraming Framing = {};
 };
 
 constexpr int MinMorseSpeed = 10;
@@ -35,6 +44,7 @@ struct TMorseEvent {
   int Line = -1;
   int Pos = 0;                // of a Symbol, from 1
   const char* Sign = nullptr; // of a Symbol
+  bool Framing = false;       // of a Symbol: it belongs to a framing run
   int Speed = 0;              // of a SpeedChange
 };
 
@@ -55,8 +65,10 @@ private:
   std::shared_ptr<const TRadiogramLines> FLines;
   TKeyRange FRange;
   int FLine;
-  size_t FPos = 0; // 0-based index of the next character of the current line
+  size_t FPos = 0;         // 0-based index of the next character of the current line
+  bool FInRun = false;     // the last character was a keyed one
+  bool FInFraming = false; // of the run FInRun is in
 };
 
-// The number of groups (runs of keyed characters) the range sends.
+// The number of groups (runs of keyed characters, framing ones left out) the range sends.
 int CountGroups(std::shared_ptr<const TRadiogramLines> Lines, const TKeyRange& Range);

@@ -46,7 +46,7 @@ void TMorseElements::QueueSymbol(const TMorseEvent& Symbol, bool WordBreakBefore
     Queue(false, WordBreakBefore ? FLengths.WordGap : FLengths.CharGap, TMorseEvent{});
     FQueue[(FQueueHead + FQueueSize - 1) % 16].Group = FGroup;
   }
-  if (!FHaveSymbol || WordBreakBefore)
+  if ((!FHaveSymbol || WordBreakBefore) && !Symbol.Framing)
     ++FGroup;
   FHaveSymbol = true;
   const size_t count = std::strlen(Symbol.Sign);

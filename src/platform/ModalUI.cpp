@@ -205,6 +205,9 @@ bool RunFileDialog(QWidget* Parent, const TFileDialogOptions& Options, bool Save
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
     return false;
   FileName = QStringToAnsi(QDir::toNativeSeparators(dialog.selectedFiles().first()));
+  if (Options.ChosenFilter)
+    *Options.ChosenFilter =
+        std::max(0, static_cast<int>(filters.indexOf(dialog.selectedNameFilter())));
   return true;
 }
 

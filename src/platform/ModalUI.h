@@ -21,6 +21,8 @@ struct TFileDialogOptions {
   std::string InitialDir; // ANSI
   std::string FileName;   // ANSI; the proposed name
   std::string Filter;     // "Display text|*.ext" pairs, ANSI
+  // Receives the pair of Filter chosen, from 0, when given.
+  int* ChosenFilter = nullptr;
 };
 
 class TModalUI {

@@ -1,9 +1,11 @@
 #pragma once
 // An optimal alignment of two sequences under a cost model, in memory linear in their lengths:
 // the optimal path is split at a middle row from a forward and a backward pass (divide and
-// conquer), and every pass is kept to a band of diagonals wide enough that no path outside it can
-// be cheaper. Besides substitution, deletion and insertion the model may join two elements of
-// the first sequence against one of the second (a merge) or the reverse (a split).
+// conquer), and every pass is kept to a band that follows the likely path (through the elements
+// each sequence holds once, in the order both hold them) and is widened where it cannot yet be
+// shown that no path outside it is cheaper. Besides substitution, deletion and insertion the
+// model may join two elements of the first sequence against one of the second (a merge) or the
+// reverse (a split).
 //
 // The cost model TCosts provides, for 1-based element numbers:
 //   int Rows(), Cols()            the lengths of the two sequences
@@ -12,10 +14,18 @@
 //   bool Joins()                  whether merges and splits take part at all
 //   int Merge(i, j), MergeBound(i, j)   elements i - 1 and i against element j; at least 1
 //   int Split(i, j), SplitBound(i, j)   element i against elements j - 1 and j; at least 1
+//                                  Sub, Merge and Split cost at least the difference of the
+//                                  elements' Del and Ins, and a merge or a split 1 more
+//   void SameRange(i, MinJ, MaxJ)  the first and the last j with Sub(i, j) == 0 (MinJ > MaxJ
+//                                  for none)
+//   std::vector<std::pair<int, int>> Anchors()  pairs (i, j), increasing in both, that likely lie
+//                                  on an optimal path; any pairs do, none too
 // A bound may be lower than the cost, never higher: the passes skip a cost whose bound cannot win.
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <functional>
+#include <utility>
 #include <vector>
 
 enum class TAlignKind : uint8_t { Substitute, Delete, Insert, Merge, Split };
@@ -38,19 +48,52 @@ public:
   // The steps of an optimal alignment, first to last.
   std::vector<TAlignStep> Align() {
     FSteps.clear();
-    FitBand();
+    if (WholeTable())
+      SetWholeBand();
+    else
+      FitBand();
     Solve(0, FRows, 0, FCols);
     return std::move(FSteps);
   }
 
+  // Told the share of the work done now and then, from 0 to 1; it may throw to end the work.
+  std::function<void(double Share)> OnProgress;
+
   // The cost of an optimal alignment.
   int Cost() {
-    FitBand();
+    if (WholeTable()) {
+      SetWholeBand();
+      TWayOut out(FRows + 1);
+      FBandCost = ForwardCost(out);
+    } else {
+      FitBand();
+    }
     return FBandCost;
   }
 
 private:
   static constexpr int Inf = INT_MAX / 4;
+  static constexpr int64_t ProgressCells = 1 << 16;
+
+  // The cells of a pass done; the share is the work done over the work foreseen: the passes
+  // before, the rest of this one and the solution in the band found so far.
+  void CountCells(int64_t Cells) {
+    FCellsDone += Cells;
+    if (!OnProgress || FCellsDone < FNextReport)
+      return;
+    FNextReport = FCellsDone + ProgressCells;
+    const int64_t foreseen = std::max(FCellsDone, FCellsForeseen);
+    FShare = std::max(FShare, double(FCellsDone) / double(std::max<int64_t>(1, foreseen)));
+    OnProgress(FShare);
+  }
+  // The cells a solution in the current band takes: its passes split the band at every level.
+  int64_t SolveCells() const {
+    const int64_t area = BandArea(0, FRows, 0, FCols);
+    int levels = 1;
+    for (int64_t leaf = FLeafCells; leaf < area && levels < 40; leaf *= 2)
+      ++levels;
+    return area * levels;
+  }
 
   // The rows of a pass over a rectangle: cell (i, j) of the pass lives at Row(i)[j - J0].
   struct TPass {
@@ -59,54 +102,235 @@ private:
     int* Row(int i) { return Rows[((i % 3) + 3) % 3].data(); }
   };
 
-  int First(int i, int J0) const { return std::max(J0, i + FLow); }
-  int Last(int i, int J1) const { return std::min(J1, i + FHigh); }
+  int First(int i, int J0) const { return std::max(J0, FLo[i]); }
+  int Last(int i, int J1) const { return std::min(J1, FHi[i]); }
+  bool Inside(int i, int j) const { return FLo[i] <= j && j <= FHi[i]; }
+  bool InTable(int i, int j) const { return i >= 0 && i <= FRows && j >= 0 && j <= FCols; }
 
-  // Widens the band from a few diagonals until the cheapest path inside it provably beats every
-  // path that leaves it: such a path reaches an edge cell, steps out at a cost of at least 1 and
-  // needs more than the band's margin of single steps to come back to the end cell. The widening
-  // stops early where the search would cover nearly the whole table for little: when the band
-  // spans MaxMargin diagonals to either side, or when its path costs more than a third of
-  // leaving everything out and adding everything (texts with little in common). The path found
-  // is then the cheapest within the band.
+  // The steps of the model as (rows, columns) moved.
+  int StepCount() const { return FCosts.Joins() ? 5 : 3; }
+  static constexpr int StepRows[5] = {0, 1, 1, 2, 1};
+  static constexpr int StepCols[5] = {1, 0, 1, 1, 2};
+
+  bool LeadsOut(int i, int j) const {
+    for (int k = 0; k < StepCount(); ++k) {
+      const int i2 = i + StepRows[k], j2 = j + StepCols[k];
+      if (InTable(i2, j2) && !Inside(i2, j2))
+        return true;
+    }
+    return false;
+  }
+  bool LeadsIn(int i, int j) const {
+    for (int k = 0; k < StepCount(); ++k) {
+      const int i0 = i - StepRows[k], j0 = j - StepCols[k];
+      if (InTable(i0, j0) && !Inside(i0, j0))
+        return true;
+    }
+    return false;
+  }
+
+  // The band of row i: from the guide's column at the row less its width to the guide's column
+  // at the next row plus the width, so that a run of added elements stays inside; then the
+  // first and the last columns made to grow from row to row, as every path does.
+  void SetBand(const std::vector<int>& Guide, const std::vector<int>& Width) {
+    FLo.assign(FRows + 1, 0);
+    FHi.assign(FRows + 1, 0);
+    for (int i = 0; i <= FRows; ++i) {
+      FLo[i] = std::max(0, Guide[i] - Width[i]);
+      FHi[i] = std::min(FCols, Guide[std::min(i + 1, FRows)] + Width[i]);
+    }
+    FHi[FRows] = FCols;
+    for (int i = 1; i <= FRows; ++i)
+      FHi[i] = std::max(FHi[i], FHi[i - 1]);
+    for (int i = FRows - 1; i >= 0; --i)
+      FLo[i] = std::min(FLo[i], FLo[i + 1]);
+  }
+
+  // The likely path's column at every row: straight lines between the anchors.
+  std::vector<int> Guide() const {
+    std::vector<std::pair<int, int>> points{{0, 0}};
+    for (const auto& [i, j] : FCosts.Anchors())
+      if (i > points.back().first && j > points.back().second && i <= FRows && j <= FCols)
+        points.emplace_back(i, j);
+    if (points.back().first < FRows)
+      points.emplace_back(FRows, FCols);
+    else
+      points.back().second = FCols;
+    std::vector<int> guide(FRows + 1, 0);
+    for (size_t k = 1; k < points.size(); ++k) {
+      const auto [i1, j1] = points[k - 1];
+      const auto [i2, j2] = points[k];
+      for (int i = i1; i <= i2; ++i)
+        guide[i] = j1 + static_cast<int>(int64_t(j2 - j1) * (i - i1) / (i2 - i1));
+    }
+    return guide;
+  }
+
+  // A table small (two groups against each other) or so narrow that its whole is linear in the
+  // longer sequence: solved whole, without fitting a band.
+  bool WholeTable() const {
+    return int64_t(FRows + 1) * (FCols + 1) <= 4096 || std::min(FRows, FCols) <= 64;
+  }
+  void SetWholeBand() {
+    FLo.assign(FRows + 1, 0);
+    FHi.assign(FRows + 1, FCols);
+    if (OnProgress)
+      FCellsForeseen = FCellsDone + SolveCells();
+  }
+
+  // Fits the band to the text. A path that leaves the band steps out of a cell the forward pass
+  // reached at no less than its cost there, and steps back in, for the last time, to a cell from
+  // which the backward pass finds the end at no less than its cost there. The steps between take
+  // the rows and the columns in between, and each costs at least half the weights of what it
+  // takes (see Weights). While that sum for some pair of cells could undercut the band's best
+  // path, the band doubles in width around their rows. Long texts with little in common (the
+  // band's path costs more than a third of leaving everything out and adding everything, though
+  // the band has widened to 32 elements) keep the band's cheapest path: proving it would cover
+  // nearly the whole table for little.
   void FitBand() {
-    constexpr int MaxMargin = 256;
     int64_t everything = 0;
     for (int i = 1; i <= FRows; ++i)
       everything += FCosts.Del(i);
     for (int j = 1; j <= FCols; ++j)
       everything += FCosts.Ins(j);
-    const int diagonal = FCols - FRows;
-    for (int margin = 16;; margin *= 2) {
-      FLow = std::min(0, diagonal) - margin;
-      FHigh = std::max(0, diagonal) + margin;
-      const bool whole = FLow <= -FRows && FHigh >= FCols;
-      int edgeCost = Inf;
-      FBandCost = ForwardCost(whole ? nullptr : &edgeCost);
-      const bool proven = FBandCost <= edgeCost + 1 + (margin + 1);
-      if (whole || proven || margin >= MaxMargin || 3 * int64_t(FBandCost) > everything)
-        return;
+    const bool large = int64_t(FRows + 1) * (FCols + 1) > 128 * (int64_t(FRows) + FCols + 1);
+    const std::vector<int> guide = Guide();
+    std::vector<int> width(FRows + 1, 16);
+    for (;;) {
+      SetBand(guide, width);
+      const int64_t area = BandArea(0, FRows, 0, FCols);
+      if (OnProgress)
+        FCellsForeseen = FCellsDone + 2 * area + SolveCells();
+      Weights();
+      TWayOut out(FRows + 1), in(FRows + 1);
+      FBandCost = ForwardCost(out);
+      const bool whole = area == int64_t(FRows + 1) * (FCols + 1);
+      const int widest = *std::max_element(width.begin(), width.end());
+      if (whole || (large && widest >= 32 && 3 * int64_t(FBandCost) > everything))
+        break;
+      BackwardCost(in);
+      int from = 0, to = 0;
+      if (2 * int64_t(FBandCost) <= CheapestWayOut(out, in, from, to))
+        break;
+      const int margin = 2 * *std::max_element(width.begin() + from, width.begin() + to + 1);
+      for (int i = std::max(0, from - margin); i <= std::min(FRows, to + margin); ++i)
+        width[i] *= 2;
+    }
+    if (OnProgress)
+      FCellsForeseen = FCellsDone + SolveCells();
+  }
+
+  // The weights of the rows and the columns, summed from the first: a row whose element has an
+  // equal only inside the band weighs 1 (a step that takes it outside costs at least 1), and so
+  // much longer than every element of the other sequence, the excess over twice their longest
+  // (a step that takes it costs at least that much). A step takes at most two rows and two
+  // columns and costs at least half their weights.
+  void Weights() {
+    int longestRow = 0, longestCol = 0;
+    for (int i = 1; i <= FRows; ++i)
+      longestRow = std::max(longestRow, FCosts.Del(i));
+    for (int j = 1; j <= FCols; ++j)
+      longestCol = std::max(longestCol, FCosts.Ins(j));
+    FRowWeights.assign(FRows + 1, 0);
+    for (int i = 1; i <= FRows; ++i) {
+      int minJ = 0, maxJ = -1;
+      FCosts.SameRange(i, minJ, maxJ);
+      const bool equalOutside = minJ <= maxJ && (minJ < FLo[i] || maxJ > FHi[i]);
+      const int64_t weight =
+          std::max<int64_t>(equalOutside ? 0 : 1, int64_t(FCosts.Del(i)) - 2 * int64_t(longestCol));
+      FRowWeights[i] = FRowWeights[i - 1] + weight;
+    }
+    FColWeights.assign(FCols + 1, 0);
+    for (int j = 1; j <= FCols; ++j)
+      FColWeights[j] = FColWeights[j - 1] +
+                       std::max<int64_t>(0, int64_t(FCosts.Ins(j)) - 2 * int64_t(longestRow));
+  }
+  int64_t RowWeights(int i) const { return i < 0 ? 0 : FRowWeights[i]; }
+  int64_t ColWeights(int j) const { return j < 0 ? 0 : FColWeights[j]; }
+
+  // For every row, the cells where a path may step out of the band (or back in): their least
+  // cost, and their least cost doubled less (or plus) the weights up to them.
+  struct TWayOut {
+    explicit TWayOut(int Rows) : Cost(Rows, LongInf), Keyed(Rows, LongInf) {}
+    std::vector<int64_t> Cost, Keyed;
+  };
+
+  // Twice the least cost of a path that leaves the band, as the bound above counts it; From and
+  // To receive the rows where it steps out and back in. A path that steps back in two rows or
+  // more after it stepped out takes the rows and the columns from the cell it left up to two
+  // before the cell it enters by (fewer weights, where they lie the other way round).
+  int64_t CheapestWayOut(const TWayOut& Out, const TWayOut& In, int& From, int& To) const {
+    int64_t best = LongInf, bestEarly = LongInf;
+    int bestEarlyRow = 0;
+    const auto consider = [&](int64_t Value, int OutRow, int InRow) {
+      if (Value < best) {
+        best = Value;
+        From = OutRow;
+        To = InRow;
+      }
+    };
+    for (int i = 0; i <= FRows; ++i) {
+      if (i >= 2 && Out.Keyed[i - 2] < bestEarly) {
+        bestEarly = Out.Keyed[i - 2];
+        bestEarlyRow = i - 2;
+      }
+      if (In.Cost[i] >= LongInf)
+        continue;
+      if (bestEarly < LongInf)
+        consider(bestEarly + In.Keyed[i] + RowWeights(i - 2), bestEarlyRow, i);
+      for (int row = std::max(0, i - 1); row <= i; ++row)
+        if (Out.Cost[row] < LongInf)
+          consider(2 * Out.Cost[row] + 2 * In.Cost[i], row, i);
+    }
+    return best;
+  }
+
+  // The cost of the whole within the band, and where a path may leave it.
+  int ForwardCost(TWayOut& Out) {
+    TPass pass = MakePass(0, FRows, 0, FCols);
+    for (int i = 0; i <= FRows; ++i) {
+      ForwardRow(pass, i);
+      const int* row = pass.Row(i);
+      for (const auto& [first, last] : ExitColumns(i))
+        for (int j = first; j <= last; ++j)
+          if (row[j] < Inf && LeadsOut(i, j)) {
+            Out.Cost[i] = std::min<int64_t>(Out.Cost[i], row[j]);
+            Out.Keyed[i] =
+                std::min(Out.Keyed[i], 2 * int64_t(row[j]) - RowWeights(i) - ColWeights(j));
+          }
+    }
+    return pass.Row(FRows)[FCols];
+  }
+
+  // Where a path may come back into the band, and its cost from there to the end.
+  void BackwardCost(TWayOut& In) {
+    TPass pass = MakePass(0, FRows, 0, FCols);
+    for (int i = FRows; i >= 0; --i) {
+      BackwardRow(pass, i);
+      const int* row = pass.Row(i);
+      for (const auto& [first, last] : EntryColumns(i))
+        for (int j = first; j <= last; ++j)
+          if (row[j] < Inf && LeadsIn(i, j)) {
+            In.Cost[i] = std::min<int64_t>(In.Cost[i], row[j]);
+            In.Keyed[i] = std::min(In.Keyed[i], 2 * int64_t(row[j]) + ColWeights(j - 2));
+          }
     }
   }
 
-  // The cost of the whole within the band; EdgeCost receives the cheapest cost of a cell on an
-  // edge of the band from which a path could leave it.
-  int ForwardCost(int* EdgeCost) {
-    TPass pass{0, FRows, 0, FCols, {}};
-    for (auto& row : pass.Rows)
-      row.resize(FCols + 1);
-    for (int i = 0; i <= FRows; ++i) {
-      ForwardRow(pass, i);
-      if (!EdgeCost)
-        continue;
-      int* row = pass.Row(i);
-      const int high = i + FHigh, low = i + FLow;
-      if (high >= 0 && high < FCols)
-        *EdgeCost = std::min(*EdgeCost, row[high]);
-      if (low >= 0 && low <= FCols && i < FRows)
-        *EdgeCost = std::min(*EdgeCost, row[low]);
-    }
-    return pass.Row(FRows)[FCols];
+  // The columns of row i next to the band's edges, where a step may leave it or enter it (the
+  // edges grow from row to row, so no other cell can).
+  using TColumns = std::pair<int, int>;
+  std::vector<TColumns> ExitColumns(int i) const {
+    const int lowEnd = std::max(i < FRows ? FLo[i + 1] : 0, i + 1 < FRows ? FLo[i + 2] : 0);
+    return {{FLo[i], std::min(FHi[i], lowEnd)}, {std::max(FLo[i], FHi[i] - 2), FHi[i]}};
+  }
+  std::vector<TColumns> EntryColumns(int i) const {
+    int highStart = FHi[i] + 1;
+    if (i >= 1)
+      highStart = std::min(highStart, FHi[i - 1]);
+    if (i >= 2)
+      highStart = std::min(highStart, FHi[i - 2]);
+    return {{FLo[i], std::min(FHi[i], FLo[i] + 2)}, {std::max(FLo[i], highStart), FHi[i]}};
   }
 
   // One row of a pass as its neighbours read it: the cells outside its part of the band, or of a
@@ -172,6 +396,7 @@ private:
       if (traced)
         Ops[j - first] = kind;
     }
+    CountCells(std::max(0, last - first + 1));
   }
 
   // Cell (i, j) of a backward pass: the cheapest way to the rectangle's last corner.
@@ -201,6 +426,7 @@ private:
       }
       row[j - P.J0] = best;
     }
+    CountCells(std::max(0, last - first + 1));
   }
 
   TPass MakePass(int I0, int I1, int J0, int J1) {
@@ -304,7 +530,11 @@ private:
   const TCosts& FCosts;
   const int FRows, FCols;
   const int64_t FLeafCells;
-  int FLow = 0, FHigh = 0;
   int FBandCost = 0;
   std::vector<TAlignStep> FSteps;
+  static constexpr int64_t LongInf = INT64_MAX / 4;
+  std::vector<int> FLo, FHi; // the band: the first and the last column of every row
+  std::vector<int64_t> FRowWeights, FColWeights;
+  int64_t FCellsDone = 0, FCellsForeseen = 0, FNextReport = 0;
+  double FShare = 0;
 };

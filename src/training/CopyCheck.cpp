@@ -1,6 +1,7 @@
 #include "CopyCheck.h"
 
 #include "Alignment.h"
+#include "Radiogram.h"
 #include "GroupCosts.h"
 #include "MorseCode.h"
 #include "MorseText.h"
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string_view>
+#include <unordered_set>
 
 namespace {
 
@@ -30,24 +32,48 @@ public:
   int MergeBound(int, int) const { return 0; }
   int Split(int, int) const { return 0; }
   int SplitBound(int, int) const { return 0; }
+  void SameRange(int i, int& MinJ, int& MaxJ) const {
+    if (FWhere.empty()) {
+      FWhere.assign(256, {0, -1});
+      for (int j = 1; j <= Cols(); ++j) {
+        auto& at = FWhere[static_cast<unsigned char>(FReceived[j - 1])];
+        at = {at.first > 0 ? at.first : j, j};
+      }
+    }
+    const auto& at = FWhere[static_cast<unsigned char>(FSent[i - 1])];
+    MinJ = at.first;
+    MaxJ = at.second;
+  }
+  std::vector<std::pair<int, int>> Anchors() const { return {}; }
 
 private:
   std::string_view FSent, FReceived;
+  mutable std::vector<std::pair<int, int>> FWhere; // by symbol: its first and last place
 };
 
 // Walks the group alignment and adds up the figures, the symbol tallies and the marks.
 class TCopyChecker {
 public:
   TCopyChecker(const std::vector<std::string>& ReceivedLines, std::vector<TTextGroup> Sent,
-               std::vector<TTextGroup> Received)
-      : FReceivedLines(ReceivedLines), FSent(std::move(Sent)), FReceived(std::move(Received)) {}
+               std::vector<TTextGroup> Received, const TCheckProgress& OnProgress)
+      : FReceivedLines(ReceivedLines), FSent(std::move(Sent)), FReceived(std::move(Received)),
+        FOnProgress(OnProgress) {}
 
   TCopyCheckResult Run() {
     FResult.GroupsSent = static_cast<int>(FSent.size());
     FResult.GroupsReceived = static_cast<int>(FReceived.size());
     const TGroupCosts costs(FSent, FReceived);
-    for (const TAlignStep& step : TAligner<TGroupCosts>(costs).Align())
-      GroupStep(step);
+    TAligner<TGroupCosts> aligner(costs);
+    // Aligning the groups is most of the work; the symbols of the aligned pairs the rest.
+    constexpr double GroupsShare = 0.9;
+    if (FOnProgress)
+      aligner.OnProgress = [this](double Share) { FOnProgress(GroupsShare * Share); };
+    const std::vector<TAlignStep> steps = aligner.Align();
+    for (size_t k = 0; k < steps.size(); ++k) {
+      if (FOnProgress && k % 4096 == 0)
+        FOnProgress(GroupsShare + (1 - GroupsShare) * double(k) / double(steps.size()));
+      GroupStep(steps[k]);
+    }
     FResult.Marks.reserve(FMarks.size());
     for (const auto& [place, kind] : FMarks)
       FResult.Marks.push_back({place.first, place.second, kind});
@@ -171,6 +197,7 @@ private:
 
   const std::vector<std::string>& FReceivedLines;
   const std::vector<TTextGroup> FSent, FReceived;
+  const TCheckProgress& FOnProgress;
   TCopyCheckResult FResult;
   std::map<TPlace, TMarkKind> FMarks;
   TPlace FLast{-1, 0};
@@ -195,6 +222,27 @@ TShape ShapeOf(const std::vector<TTextGroup>& Groups) {
   return shape;
 }
 
+// A trainee who starts copying on the first line writes groups where the header would be: the
+// line counts as groups when most of its groups are groups of the sent text.
+std::vector<TTextGroup> FirstLineGroups(const std::vector<std::string>& Lines,
+                                        const std::vector<TTextGroup>& Sent,
+                                        const TCheckOptions& Options) {
+  if (Lines.empty() || IsCommandLine(Lines.front()))
+    return {};
+  std::vector<TTextGroup> groups = LineGroups(0, Lines.front(), Options);
+  if (groups.empty())
+    return {};
+  std::unordered_set<std::string> sent;
+  for (const TTextGroup& group : Sent)
+    sent.insert(group.Symbols);
+  const auto matching = std::count_if(groups.begin(), groups.end(), [&](const TTextGroup& Group) {
+    return sent.count(Group.Symbols) > 0;
+  });
+  if (2 * matching <= static_cast<std::ptrdiff_t>(groups.size()))
+    groups.clear();
+  return groups;
+}
+
 } // namespace
 
 unsigned char CompareSymbol(unsigned char Ch, const TCheckOptions& Options) {
@@ -211,6 +259,31 @@ unsigned char CompareSymbol(unsigned char Ch, const TCheckOptions& Options) {
   return Ch;
 }
 
+std::vector<TTextGroup> LineGroups(int Row, const std::string& Line, const TCheckOptions& Options) {
+  std::vector<std::string> framing;
+  for (const std::string& run : Options.Framing) {
+    framing.emplace_back();
+    for (const char ch : run)
+      framing.back() += static_cast<char>(CompareSymbol(static_cast<unsigned char>(ch), Options));
+  }
+  std::vector<TTextGroup> groups;
+  for (size_t k = 0; k < Line.size(); ++k) {
+    const auto ch = static_cast<unsigned char>(Line[k]);
+    if (!IsKeyedSymbol(ch))
+      continue;
+    const bool starts = k == 0 || !IsKeyedSymbol(static_cast<unsigned char>(Line[k - 1]));
+    if (starts) {
+      if (!groups.empty() && IsFramingRun(framing, groups.back().Symbols))
+        groups.pop_back();
+      groups.push_back({{}, Row, static_cast<int>(k) + 1});
+    }
+    groups.back().Symbols += static_cast<char>(CompareSymbol(ch, Options));
+  }
+  if (!groups.empty() && IsFramingRun(framing, groups.back().Symbols))
+    groups.pop_back();
+  return groups;
+}
+
 std::vector<TTextGroup> RadiogramGroups(const std::vector<std::string>& Lines,
                                         const TCheckOptions& Options) {
   std::vector<TTextGroup> groups;
@@ -218,15 +291,9 @@ std::vector<TTextGroup> RadiogramGroups(const std::vector<std::string>& Lines,
     const std::string& line = Lines[row];
     if (!IsKeyedLine(static_cast<int>(row), line))
       continue;
-    for (size_t k = 0; k < line.size(); ++k) {
-      const auto ch = static_cast<unsigned char>(line[k]);
-      if (!IsKeyedSymbol(ch))
-        continue;
-      const bool starts = k == 0 || !IsKeyedSymbol(static_cast<unsigned char>(line[k - 1]));
-      if (starts)
-        groups.push_back({{}, static_cast<int>(row), static_cast<int>(k) + 1});
-      groups.back().Symbols += static_cast<char>(CompareSymbol(ch, Options));
-    }
+    std::vector<TTextGroup> more = LineGroups(static_cast<int>(row), line, Options);
+    groups.insert(groups.end(), std::make_move_iterator(more.begin()),
+                  std::make_move_iterator(more.end()));
   }
   return groups;
 }
@@ -240,11 +307,17 @@ double TCopyCheckResult::ErrorPercent() const {
 
 TCopyCheckResult CheckCopy(const std::vector<std::string>& SentLines,
                            const std::vector<std::string>& ReceivedLines,
-                           const TCheckOptions& Options) {
+                           const TCheckOptions& Options, const TCheckProgress& OnProgress) {
   std::vector<TTextGroup> sent = RadiogramGroups(SentLines, Options);
   const TShape shape = ShapeOf(sent);
+  std::vector<TTextGroup> received = RadiogramGroups(ReceivedLines, Options);
+  std::vector<TTextGroup> firstLine = FirstLineGroups(ReceivedLines, sent, Options);
+  const bool firstLineAsGroups = !firstLine.empty();
+  received.insert(received.begin(), std::make_move_iterator(firstLine.begin()),
+                  std::make_move_iterator(firstLine.end()));
   TCopyCheckResult result =
-      TCopyChecker(ReceivedLines, std::move(sent), RadiogramGroups(ReceivedLines, Options)).Run();
+      TCopyChecker(ReceivedLines, std::move(sent), std::move(received), OnProgress).Run();
+  result.FirstLineAsGroups = firstLineAsGroups;
   result.SentTextVolume = shape.TextVolume;
   result.SentGroupsInRow = shape.GroupsInRow;
   return result;

@@ -5,6 +5,7 @@
 // their symbols' edit distance, so a missed or an extra group costs that group alone; then the
 // symbols inside each aligned pair.
 #include <array>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@
 struct TCheckOptions {
   // Ъ and Ь taken as one symbol, as in the older table that keys both alike.
   bool HardSignAsSoft = false;
+  // The runs the generator frames its groups with (see FramingOf), in either text no group.
+  std::vector<std::string> Framing = {};
 };
 
 // One group of a radiogram: its symbols as compared (see CompareSymbol), the text line that holds
@@ -26,9 +29,11 @@ struct TTextGroup {
 // as Е, and with the option Ъ as Ь.
 unsigned char CompareSymbol(unsigned char Ch, const TCheckOptions& Options);
 
-// The groups of the text lines after the header that are no command lines.
+// The groups of the text lines after the header that are no command lines, framing runs left out.
 std::vector<TTextGroup> RadiogramGroups(const std::vector<std::string>& Lines,
                                         const TCheckOptions& Options);
+// The groups of one line (Row counted from 0), framing runs left out.
+std::vector<TTextGroup> LineGroups(int Row, const std::string& Line, const TCheckOptions& Options);
 
 // A mark in the received radiogram: Error on a wrong or an extra character, Gap on the character
 // right after a place where something sent is missing.
@@ -70,14 +75,20 @@ struct TCopyCheckResult {
   // the five-symbol groups of its first line of groups.
   int SentTextVolume = 0;
   int SentGroupsInRow = 0;
+  // The copy's first line looked like groups of the sent text, not like a header, and was checked
+  // as groups.
+  bool FirstLineAsGroups = false;
 
   // Wrong, missed and extra symbols over the symbols sent, in percent.
   double ErrorPercent() const;
 };
 
+// Told the share of the check done now and then, from 0 to 1; it may throw to end the check.
+using TCheckProgress = std::function<void(double Share)>;
+
 TCopyCheckResult CheckCopy(const std::vector<std::string>& SentLines,
                            const std::vector<std::string>& ReceivedLines,
-                           const TCheckOptions& Options);
+                           const TCheckOptions& Options, const TCheckProgress& OnProgress = {});
 
 // The sent symbols, those copied wrong most often first; equal counts by the larger share, then
 // by code.

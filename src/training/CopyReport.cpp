@@ -65,6 +65,7 @@ const std::vector<TCopyReportText>& CopyReportTextDefaults() {
       {"ColumnShare", "%"},
       {"ColumnTakenFor", "принят как"},
       {"Missed", "пропуск"},
+      {"FirstLineAsGroups", "Первая строка принята как группы, не как заголовок."},
   };
   return texts;
 }
@@ -76,18 +77,18 @@ TCopyReportTexts DefaultCopyReportTexts() {
   return texts;
 }
 
-std::string PercentText(double Percent) {
+std::string PercentText(double Percent, char DecimalPoint) {
   std::string text = std::to_string(std::llround(Percent * 10));
   if (text.size() < 2)
     text.insert(0, 1, '0');
-  text.insert(text.size() - 1, 1, ',');
+  text.insert(text.size() - 1, 1, DecimalPoint);
   return text;
 }
 
 std::vector<std::string> CopyReportLines(const TCopyCheckResult& Result,
                                          const TCopyReportTexts& Texts,
                                          const std::string& ReceivedName,
-                                         const std::string& SentName) {
+                                         const std::string& SentName, char DecimalPoint) {
   const auto number = [](int Value) { return std::to_string(Value); };
   std::vector<std::string> lines = {
       Text(Texts, "ReportTitle"),
@@ -104,10 +105,11 @@ std::vector<std::string> CopyReportLines(const TCopyCheckResult& Result,
       Figure(Texts, "SymbolsWrong", number(Result.SymbolsWrong)),
       Figure(Texts, "SymbolsMissed", number(Result.SymbolsMissed)),
       Figure(Texts, "SymbolsExtra", number(Result.SymbolsExtra)),
-      Figure(Texts, "ErrorPercent", PercentText(Result.ErrorPercent())),
-      "",
-      Text(Texts, "TableTitle"),
+      Figure(Texts, "ErrorPercent", PercentText(Result.ErrorPercent(), DecimalPoint)),
   };
+  if (Result.FirstLineAsGroups)
+    lines.insert(lines.end(), {"", Text(Texts, "FirstLineAsGroups")});
+  lines.insert(lines.end(), {"", Text(Texts, "TableTitle")});
   const std::string header = Column(SymbolWidth, Text(Texts, "ColumnSymbol")) + '|' +
                              Column(SentWidth, Text(Texts, "ColumnSent")) + '|' +
                              Column(WrongWidth, Text(Texts, "ColumnWrong")) + '|' +
@@ -117,11 +119,11 @@ std::vector<std::string> CopyReportLines(const TCopyCheckResult& Result,
   lines.insert(lines.end(), {rule, header, rule});
   for (unsigned char symbol : SymbolsByErrors(Result)) {
     const TSymbolTally& tally = Result.Symbols[symbol];
-    lines.push_back(Column(SymbolWidth, std::string(1, static_cast<char>(symbol))) + '|' +
-                    Column(SentWidth, number(tally.Sent)) + '|' +
-                    Column(WrongWidth, number(tally.Wrong)) + '|' +
-                    Column(ShareWidth, PercentText(100.0 * tally.Wrong / tally.Sent)) + '|' +
-                    TakenFor(tally, Text(Texts, "Missed")));
+    lines.push_back(
+        Column(SymbolWidth, std::string(1, static_cast<char>(symbol))) + '|' +
+        Column(SentWidth, number(tally.Sent)) + '|' + Column(WrongWidth, number(tally.Wrong)) +
+        '|' + Column(ShareWidth, PercentText(100.0 * tally.Wrong / tally.Sent, DecimalPoint)) +
+        '|' + TakenFor(tally, Text(Texts, "Missed")));
   }
   lines.push_back(rule);
   return lines;

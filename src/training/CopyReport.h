@@ -19,11 +19,12 @@ const std::vector<TCopyReportText>& CopyReportTextDefaults();
 using TCopyReportTexts = std::map<std::string, std::string>;
 TCopyReportTexts DefaultCopyReportTexts();
 
-// ReceivedName and SentName say which radiograms were compared (OEM).
+// ReceivedName and SentName say which radiograms were compared (OEM); shares are written with
+// the language's decimal point.
 std::vector<std::string> CopyReportLines(const TCopyCheckResult& Result,
                                          const TCopyReportTexts& Texts,
                                          const std::string& ReceivedName,
-                                         const std::string& SentName);
+                                         const std::string& SentName, char DecimalPoint = ',');
 
-// A share in percent with one decimal and a decimal comma ("7,5").
-std::string PercentText(double Percent);
+// A share in percent with one decimal ("7,5").
+std::string PercentText(double Percent, char DecimalPoint = ',');

@@ -23,7 +23,9 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -52,6 +54,9 @@ const std::vector<std::pair<const char*, const char*>>& WindowTextDefaults() {
       {"ButtonClose", "Закрыть"},
       {"OpenTitle", "Открыть переданную радиограмму"},
       {"SaveTitle", "Сохранить отчёт о проверке"},
+      {"ProgressBarCheck", "Ход проверки"},
+      {"SaveFilterUtf8", "Текст UTF-8|*.txt"},
+      {"ReportCopied", "Отчёт о проверке скопирован в буфер обмена"},
   };
   return texts;
 }
@@ -78,6 +83,9 @@ std::vector<std::string> MemoLines(const TFormChild* Child) {
     lines.push_back(memoLines->Get(k));
   return lines;
 }
+
+// Ends the check of a worker thread when the window asks it to.
+struct ECheckStopped {};
 
 // A file name without an extension gets the radiograms' ".txt".
 std::string WithTextExtension(const std::string& Path) {
@@ -111,6 +119,7 @@ TFormCopyCheck::TFormCopyCheck(QWidget* Parent)
 }
 
 TFormCopyCheck::~TFormCopyCheck() {
+  StopCheck();
   if (GFormCopyCheck == this)
     GFormCopyCheck = nullptr;
 }
@@ -123,6 +132,9 @@ void TFormCopyCheck::CreateComponents() {
   ButtonFile = new QPushButton(this);
   ButtonCheck = new QPushButton(this);
   ButtonCheck->setDefault(true);
+  ProgressBarCheck = new QProgressBar(this);
+  ProgressBarCheck->setRange(0, 100);
+  ProgressBarCheck->hide();
   CheckBoxHardSign = new QCheckBox(this);
   MemoReport = new QPlainTextEdit(this);
   MemoReport->setReadOnly(true);
@@ -142,6 +154,7 @@ void TFormCopyCheck::CreateComponents() {
   choice->setColumnStretch(1, 1);
   auto* check = new QHBoxLayout;
   check->addWidget(CheckBoxHardSign, 1);
+  check->addWidget(ProgressBarCheck);
   check->addWidget(ButtonCheck);
   auto* legend = new QHBoxLayout;
   legend->addWidget(MarkSample(this, ColorOfWrongMark));
@@ -166,7 +179,7 @@ void TFormCopyCheck::CreateComponents() {
   connect(ButtonCheck, &QPushButton::clicked, this, [this] { ButtonCheckClick(); });
   connect(ButtonFile, &QPushButton::clicked, this, [this] { ButtonFileClick(); });
   connect(CheckBoxHardSign, &QCheckBox::clicked, this, [this] {
-    if (FChecked)
+    if (FChecked || Checking())
       ButtonCheckClick();
   });
   connect(ButtonCopy, &QPushButton::clicked, this, [this] { ButtonCopyClick(); });
@@ -182,6 +195,11 @@ void TFormCopyCheck::InitLanguage(const std::string& FileName) {
   for (const auto& text : CopyReportTextDefaults())
     FReportTexts[text.Key] =
         AnsiToOem(language.ReadString(Section, text.Key, AnsiText(text.Utf8Default)));
+  const QString point =
+      QLocale(Q(language.ReadString("LanguageFile", "Locale", "ru"))).decimalPoint();
+  FDecimalPoint =
+      point.size() == 1 && point[0].unicode() < 128 ? static_cast<char>(point[0].unicode()) : ',';
+  ProgressBarCheck->setAccessibleName(Q(Text("ProgressBarCheck")));
   setWindowTitle(Q(Text("Caption")));
   LabelSent->setText(Q(Text("LabelSent")));
   ButtonFile->setText(Q(Text("ButtonFile")));
@@ -205,6 +223,7 @@ void TFormCopyCheck::FormDestroy() {
 }
 
 void TFormCopyCheck::StartCheck(TFormChild* Received) {
+  StopCheck();
   ClearMarks();
   FReceived = Received;
   FChecked = false;
@@ -263,15 +282,89 @@ void TFormCopyCheck::ButtonCheckClick() {
   const TSentSource& sent = FSources[index];
   if (!sent.IsFile && !sent.Window) // closed since it was offered
     return;
+  StopCheck();
   TCheckOptions options;
   options.HardSignAsSoft = CheckBoxHardSign->isChecked();
-  FResult = CheckCopy(SentLines(sent), MemoLines(FReceived), options);
+  if (FrameFraming)
+    options.Framing = FrameFraming();
+  FCheckedLines = MemoLines(FReceived);
+  FCheckedSentName = sent.Name;
+  FChecked = false;
+  FReportLines.clear();
+  MemoReport->clear();
+  ClearMarks();
+  ProgressBarCheck->setValue(0);
+  ProgressBarCheck->show();
+
+  auto cancel = std::make_shared<std::atomic<bool>>(false);
+  FCancel = cancel;
+  // The worker reads only its own copies; what it tells the window goes through the window's
+  // event queue, which drops it once the window is gone.
+  FWorker = std::thread([this, cancel, sentLines = SentLines(sent), received = FCheckedLines,
+                         options = std::move(options)] {
+    int shown = -1;
+    const auto progress = [&](double Share) {
+      if (*cancel)
+        throw ECheckStopped{};
+      const int percent = static_cast<int>(Share * 100);
+      if (percent != shown) {
+        shown = percent;
+        QMetaObject::invokeMethod(
+            this,
+            [this, cancel, percent] {
+              if (!*cancel)
+                ProgressBarCheck->setValue(percent);
+            },
+            Qt::QueuedConnection);
+      }
+    };
+    TCopyCheckResult result;
+    std::exception_ptr error;
+    try {
+      result = CheckCopy(sentLines, received, options, progress);
+    } catch (const ECheckStopped&) {
+      return;
+    } catch (...) {
+      error = std::current_exception();
+    }
+    auto done = std::make_shared<TCopyCheckResult>(std::move(result));
+    QMetaObject::invokeMethod(
+        this,
+        [this, cancel, done, error] {
+          if (!*cancel)
+            CheckDone(std::move(*done), error);
+        },
+        Qt::QueuedConnection);
+  });
+  EnableReportButtons();
+}
+
+void TFormCopyCheck::StopCheck() {
+  if (FCancel)
+    *FCancel = true;
+  if (FWorker.joinable())
+    FWorker.join();
+  FCancel.reset();
+  ProgressBarCheck->hide();
+}
+
+void TFormCopyCheck::CheckDone(TCopyCheckResult Result, std::exception_ptr Error) {
+  StopCheck();
+  if (Error) {
+    EnableReportButtons();
+    Application().Run([&] { std::rethrow_exception(Error); }, this);
+    return;
+  }
+  FResult = std::move(Result);
   FChecked = true;
-  FReportLines =
-      CopyReportLines(FResult, FReportTexts, ConvertToOem(QStringToAnsi(FReceived->windowTitle())),
-                      ConvertToOem(sent.Name));
+  const std::string receivedName =
+      FReceived ? QStringToAnsi(FReceived->windowTitle()) : std::string();
+  FReportLines = CopyReportLines(FResult, FReportTexts, ConvertToOem(receivedName),
+                                 ConvertToOem(FCheckedSentName), FDecimalPoint);
   ShowReport();
-  ShowMarks();
+  // The marks belong to the text as it was checked.
+  if (FReceived && MemoLines(FReceived) == FCheckedLines)
+    ShowMarks();
   EnableReportButtons();
 }
 
@@ -300,7 +393,7 @@ void TFormCopyCheck::ClearMarks() {
 }
 
 void TFormCopyCheck::EnableReportButtons() {
-  ButtonCheck->setEnabled(FReceived && ComboBoxSent->count() > 0);
+  ButtonCheck->setEnabled(FReceived && ComboBoxSent->count() > 0 && !Checking());
   for (QPushButton* button : {ButtonCopy, ButtonSave, ButtonDrill})
     button->setEnabled(FChecked);
 }
@@ -329,10 +422,17 @@ void TFormCopyCheck::ButtonCopyClick() {
   for (const std::string& line : FReportLines)
     text += line + "\r\n";
   // Radiogram text, put there as the memo puts it: other programs get it as ANSI.
-  Application().Run([&] { Clipboard().SetAsText(text); }, this);
+  Application().Run(
+      [&] {
+        Clipboard().SetAsText(text);
+        if (FrameStatusNotice)
+          FrameStatusNotice(Text("ReportCopied"));
+      },
+      this);
 }
 
-// The report is radiogram text: a file in the code page of radiograms, which opens as one.
+// The report is radiogram text: a file in the code page of radiograms, which opens as one; or,
+// chosen in the dialog, a UTF-8 text for other programs.
 void TFormCopyCheck::ButtonSaveClick() {
   Application().Run(
       [this] {
@@ -340,13 +440,24 @@ void TFormCopyCheck::ButtonSaveClick() {
         options.Title = Text("SaveTitle");
         options.InitialDir = FormMain()->InitialDir;
         options.Filter = TFormChild::FileFilter();
+        // Filters are "text|pattern" pairs: the UTF-8 one follows the radiograms' own.
+        const int utf8Filter =
+            static_cast<int>(std::count(options.Filter.begin(), options.Filter.end(), '|') + 1) / 2;
+        options.Filter += '|' + Text("SaveFilterUtf8");
+        int chosenFilter = 0;
+        options.ChosenFilter = &chosenFilter;
         std::string path;
         if (!ModalUI().SaveFileDialog(this, options, path))
           return;
         path = WithTextExtension(path);
         QByteArray bytes;
-        for (const std::string& line : FReportLines)
-          bytes.append(line.data(), static_cast<qsizetype>(line.size())).append("\r\n");
+        for (const std::string& line : FReportLines) {
+          if (chosenFilter == utf8Filter)
+            bytes.append(OemToDisplayQString(line).toUtf8());
+          else
+            bytes.append(line.data(), static_cast<qsizetype>(line.size()));
+          bytes.append("\r\n");
+        }
         if (!ReplaceFileContent(Q(path), bytes))
           throw EFCreateError(path);
       },
@@ -386,6 +497,8 @@ void TFormCopyCheck::ButtonCloseClick() {
 
 // Closing the check takes its marks off the received radiogram.
 void TFormCopyCheck::hideEvent(QHideEvent* Event) {
+  StopCheck();
+  EnableReportButtons();
   ClearMarks();
   QDialog::hideEvent(Event);
 }

@@ -10,14 +10,18 @@
 #include <QDialog>
 #include <QPointer>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
 class TAction;
 
@@ -33,10 +37,13 @@ public:
   explicit TFormCopyCheck(QWidget* Parent = nullptr);
   ~TFormCopyCheck() override;
 
-  // The frame's part, given by the frame once it created the window: its document windows and
-  // its generator command.
+  // The frame's part, given by the frame once it created the window: its document windows, its
+  // generator command, the runs the generator frames its groups with, and a notice in its
+  // status bar (ANSI).
   std::function<std::vector<TFormChild*>()> FrameChildren;
   TAction* FrameServiceGenerator = nullptr;
+  std::function<std::vector<std::string>()> FrameFraming;
+  std::function<void(const std::string&)> FrameStatusNotice;
 
   // Shows the window for a check of Received, offering the other open radiograms as the sent
   // one; with one at hand the check runs at once.
@@ -51,6 +58,9 @@ public:
   void FormDestroy();
   void InitLanguage(const std::string& FileName);
 
+  // The check runs beside the interface, its progress shown; a new check or closing the window
+  // ends the one running.
+  bool Checking() const { return FWorker.joinable(); }
   // The last check; empty before the first.
   const TCopyCheckResult& Result() const { return FResult; }
   const std::vector<std::string>& ReportLines() const { return FReportLines; }
@@ -61,6 +71,7 @@ public:
   QComboBox* ComboBoxSent = nullptr;
   QPushButton* ButtonFile = nullptr;
   QPushButton* ButtonCheck = nullptr;
+  QProgressBar* ProgressBarCheck = nullptr;
   QCheckBox* CheckBoxHardSign = nullptr;
   QPlainTextEdit* MemoReport = nullptr;
   QLabel* LabelWrongMark = nullptr;
@@ -85,6 +96,8 @@ private:
   void FillSentChoice();
   void AddSentSource(TSentSource Source);
   std::vector<std::string> SentLines(const TSentSource& Source) const;
+  void StopCheck();
+  void CheckDone(TCopyCheckResult Result, std::exception_ptr Error);
   void ShowReport();
   void ShowMarks();
   void ClearMarks();
@@ -95,6 +108,13 @@ private:
   std::vector<TSentSource> FSources;
   TCopyCheckResult FResult;
   bool FChecked = false;
+  // The check running: its thread, the flag that ends it, and what its report will name and
+  // its marks belong to.
+  std::thread FWorker;
+  std::shared_ptr<std::atomic<bool>> FCancel;
+  std::vector<std::string> FCheckedLines;
+  std::string FCheckedSentName;
+  char FDecimalPoint = ',';
   std::vector<std::string> FReportLines;
   TCopyReportTexts FReportTexts;
   std::map<std::string, std::string> FTexts; // the window's own texts, ANSI

@@ -120,6 +120,27 @@ TEST(Keyer, EveryOtherCharacterIsOneWordGap) {
   EXPECT_EQ(CountGroups(Radiogram("Ш\n=|АБВ|_|ГД1|_\n//SPEED 90\n|2 3|"), TKeyRange{}), 5);
 }
 
+// The generator's rows: its framing is keyed, but the progress counts the groups asked for.
+TEST(Keyer, FramingRunsAreKeyedButNotCountedAsGroups) {
+  const auto lines = Radiogram("Ш\n=|АБВГД|_|ЕЖЗИК|_\n |=Л=|_|МНОП=|_\n++ ЛМНОП = ++");
+  TKeyRange range;
+  range.Framing = FramingOf({Oem("=|"), Oem("|_|"), Oem("|_"), Oem(" |"), Oem("++"), Oem(" = ++")});
+  EXPECT_EQ(range.Framing, (TFraming{"=", "++"}));
+  // Runs that merely hold a framing symbol are groups.
+  EXPECT_EQ(CountGroups(lines, range), 5);
+  EXPECT_EQ(CountGroups(lines, TKeyRange{}), 9);
+
+  TMorseElements elements(std::make_unique<TMorseWalkerSource>(lines, range), TMorseTiming{});
+  std::vector<int> groups; // of the first mark of every character
+  for (TMorseElement element; elements.Next(element);)
+    if (element.First)
+      groups.push_back(element.Group);
+  EXPECT_EQ(groups, (std::vector<int>{0, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 3, 3, 3, 4,
+                                      4, 4, 4, 4, 4, 4, 5, 5, 5, 5, 5, 5, 5, 5}));
+  // From the middle of a framing run.
+  EXPECT_EQ(CountGroups(lines, TKeyRange{3, 2, INT_MAX, 1, range.Framing}), 1);
+}
+
 TEST(Keyer, KeysTheRangeItIsGivenWithTheSpeedSetAboveIt) {
   const auto lines = Radiogram("Ш\nЕЕЕЕ\n//SPEED 120\nТЕ ТЕ\nЕЕЕЕ");
   // From the line after the speed line: the speed above it holds.

@@ -45,6 +45,8 @@ bool TScriptedModalUI::SaveFileDialog(QWidget*, const TFileDialogOptions& Option
   const FileAnswer answer = TakeAnswer(SaveAnswers, "save file dialog");
   if (answer.Confirmed)
     FileName = answer.FileName;
+  if (answer.Confirmed && Options.ChosenFilter)
+    *Options.ChosenFilter = answer.Filter;
   return answer.Confirmed;
 }
 

@@ -13,6 +13,7 @@ public:
   struct FileAnswer {
     bool Confirmed;
     std::string FileName;
+    int Filter = 0; // the filter pair chosen
   };
   struct Call {
     // "open", "save", "font", "color", "warning", "error", "info", "modal", "print", "preview",

@@ -1,4 +1,5 @@
 #include "Alignment.h"
+#include "EditDistance.h"
 #include "GroupCosts.h"
 
 #include <gtest/gtest.h>
@@ -64,18 +65,21 @@ int CostOfPath(const TGroupCosts& c, const std::vector<TAlignStep>& steps) {
   return cost;
 }
 
-std::string RandomGroup(std::mt19937& random) {
+// Groups of few symbols repeat often; of many, rarely, so that most are anchors.
+std::string RandomGroup(std::mt19937& random, const std::string& Symbols = "123") {
   std::string group(1 + random() % 6, ' ');
   for (char& ch : group)
-    ch = "123"[random() % 3];
+    ch = Symbols[random() % Symbols.size()];
   return group;
 }
 
 // A copy of A with groups dropped, added, changed, run together and split, sometimes many in a
-// row so that the path strays far from the diagonal, or an unrelated text.
-std::vector<TTextGroup> Copied(const std::vector<TTextGroup>& A, std::mt19937& random) {
+// row so that the path strays far from the diagonal, or (when it may be) an unrelated text.
+std::vector<TTextGroup> Copied(const std::vector<TTextGroup>& A, std::mt19937& random,
+                               const std::string& Symbols, bool MayBeUnrelated) {
+  const auto RandomGroup = [&](std::mt19937& random) { return ::RandomGroup(random, Symbols); };
   std::vector<TTextGroup> b;
-  const bool unrelated = random() % 5 == 0;
+  const bool unrelated = random() % 5 == 0 && MayBeUnrelated;
   for (size_t k = 0; k < A.size(); ++k) {
     const int what = random() % 20;
     if (unrelated)
@@ -100,12 +104,16 @@ std::vector<TTextGroup> Copied(const std::vector<TTextGroup>& A, std::mt19937& r
 
 TEST(Aligner, FindsAnOptimalPathInLinearMemory) {
   std::mt19937 random(13);
-  for (int round = 0; round < 300; ++round) {
+  for (int round = 0; round < 1000; ++round) {
+    // Every tenth pair is a longer copy, of many symbols: its band follows the anchors. (Long
+    // unrelated texts keep the cheapest path of a wide band.)
+    const bool longer = round % 10 == 0;
+    const std::string symbols = longer ? "123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ" : "123";
     std::vector<TTextGroup> a;
-    const int n = random() % 120;
+    const int n = longer ? 150 + random() % 250 : random() % 120;
     for (int k = 0; k < n; ++k)
-      a.push_back({RandomGroup(random)});
-    std::vector<TTextGroup> b = Copied(a, random);
+      a.push_back({RandomGroup(random, symbols)});
+    std::vector<TTextGroup> b = Copied(a, random, symbols, !longer);
     if (round % 2)
       std::swap(a, b);
     SCOPED_TRACE(testing::Message()
@@ -116,6 +124,84 @@ TEST(Aligner, FindsAnOptimalPathInLinearMemory) {
     EXPECT_EQ(CostOfPath(costs, TAligner<TGroupCosts>(costs).Align()), best);
     // Split at middle rows down to small pieces.
     EXPECT_EQ(CostOfPath(costs, TAligner<TGroupCosts>(costs, 16).Align()), best);
+  }
+}
+
+// The plain table of the edit distance, to hold the shortcuts against.
+int TableDistance(const std::string& a, const std::string& b) {
+  std::vector<std::vector<int>> t(a.size() + 1, std::vector<int>(b.size() + 1));
+  for (size_t i = 0; i <= a.size(); ++i)
+    for (size_t j = 0; j <= b.size(); ++j)
+      t[i][j] = i == 0 || j == 0 ? int(i + j)
+                                 : std::min({t[i - 1][j] + 1, t[i][j - 1] + 1,
+                                             t[i - 1][j - 1] + (a[i - 1] != b[j - 1])});
+  return t[a.size()][b.size()];
+}
+
+// Runs of one symbol, of lengths about and far beyond the other string's, with a common start
+// and end at times.
+std::string RunsOf(std::mt19937& random, int MaxRun) {
+  std::string text;
+  for (int runs = random() % 5; runs > 0; --runs)
+    text.append(random() % 2 ? 1 + random() % MaxRun : 1, "ABC"[random() % 3]);
+  return text;
+}
+
+TEST(EditDistance, LongRunsAndCommonEndsCostAsInThePlainTable) {
+  std::mt19937 random(7);
+  for (int round = 0; round < 3000; ++round) {
+    std::string a = RunsOf(random, 300), b = RunsOf(random, 12);
+    if (round % 3 == 0) {
+      const std::string common = RunsOf(random, 4);
+      a = common + a + common, b = common + b + common;
+    }
+    if (round % 2)
+      std::swap(a, b);
+    ASSERT_EQ(EditDistance(a, b), TableDistance(a, b)) << a << " against " << b;
+  }
+}
+
+// The band rests on the groups equal in both texts: where each sent group's equals lie, and the
+// groups each text holds once, in the order both hold them.
+TEST(GroupCosts, EqualGroupsAndAnchors) {
+  const std::vector<TTextGroup> sent{{"A"}, {"B"}, {"C"}, {"A"}, {"D"}, {"F"}, {"G"}};
+  const std::vector<TTextGroup> received{{"B"}, {"A"}, {"E"}, {"C"}, {"G"}, {"D"}, {"A"}, {"F"}};
+  const TGroupCosts costs(sent, received);
+  const std::vector<std::pair<int, int>> ranges{{2, 7}, {1, 1}, {4, 4}, {2, 7},
+                                                {6, 6}, {8, 8}, {5, 5}};
+  for (int i = 1; i <= 7; ++i) {
+    int first = 0, last = 0;
+    costs.SameRange(i, first, last);
+    EXPECT_EQ(std::make_pair(first, last), ranges[i - 1]) << i;
+  }
+  // G (7, 5) does not keep the order of the others.
+  EXPECT_EQ(costs.Anchors(), (std::vector<std::pair<int, int>>{{2, 1}, {3, 4}, {5, 6}, {6, 8}}));
+  const std::vector<TTextGroup> none{{"X"}};
+  int first = 0, last = 0;
+  TGroupCosts(none, received).SameRange(1, first, last);
+  EXPECT_GT(first, last);
+}
+
+// Long groups are compared through their runs, alone and run together with a neighbour.
+TEST(GroupCosts, LongGroupsCostTheirPlainDistance) {
+  std::mt19937 random(11);
+  for (int round = 0; round < 20; ++round) {
+    std::vector<TTextGroup> a, b;
+    for (auto* groups : {&a, &b})
+      for (int k = 0; k < 4; ++k)
+        groups->push_back({random() % 3 ? RandomGroup(random) : RunsOf(random, 400)});
+    const TGroupCosts costs(a, b);
+    for (int i = 1; i <= 4; ++i)
+      for (int j = 1; j <= 4; ++j) {
+        const std::string &x = a[i - 1].Symbols, &y = b[j - 1].Symbols;
+        ASSERT_EQ(costs.Sub(i, j), TableDistance(x, y)) << x << " against " << y;
+        if (i > 1) {
+          ASSERT_EQ(costs.Merge(i, j), TableDistance(a[i - 2].Symbols + x, y) + 1);
+        }
+        if (j > 1) {
+          ASSERT_EQ(costs.Split(i, j), TableDistance(x, b[j - 2].Symbols + y) + 1);
+        }
+      }
   }
 }
 

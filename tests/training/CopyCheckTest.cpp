@@ -195,6 +195,45 @@ TEST(CopyCheck, ErrorsOfARunTogetherPairAreCountedInsideIt) {
   EXPECT_DOUBLE_EQ(result.ErrorPercent(), 10.0);
 }
 
+// The generator's "=" before its first row is keyed, but is no group of either text: neither
+// missed nor weighed in a drill, whether the trainee wrote it or not.
+TEST(CopyCheck, FramingIsNoGroupOfEitherText) {
+  TCheckOptions options;
+  options.Framing = {"="};
+  const auto sent = Lines("H\n=|12345|_|67890|_\n |ABCDE|_|=BCD=|_");
+  for (const char* received : {"H\n= 12345 67890\nABCDE =BCD=", "H\n12345 67890\nABCDE =BCD="}) {
+    SCOPED_TRACE(received);
+    const auto result = CheckCopy(sent, Lines(received), options);
+    EXPECT_EQ(FiguresOf(result), (TFigures{4, 4, 4, 0, 0, 0, 20, 0, 0, 0}));
+    EXPECT_EQ(result.Symbols['='].Sent, 2); // of the group that holds it
+  }
+  const auto missed = CheckCopy(sent, Lines("H\n12345\nABCDE"), options);
+  EXPECT_EQ(FiguresOf(missed), (TFigures{4, 2, 2, 0, 2, 0, 20, 0, 10, 0}));
+  EXPECT_EQ(missed.Symbols['='].Wrong, 2);
+}
+
+// A copy typed from its first line: that line counts as groups when most of its groups are
+// groups of the sent text.
+TEST(CopyCheck, FirstLineOfGroupsIsCheckedAsGroups) {
+  const struct {
+    const char* Received;
+    bool AsGroups;
+    TFigures Expected;
+  } cases[] = {
+      {"12345 67890\nABCDE FGHIJ", true, {4, 4, 4, 0, 0, 0, 20, 0, 0, 0}},
+      {"12X45 67890 ABCDE\nFGHIJ", true, {4, 4, 3, 1, 0, 0, 20, 1, 0, 0}},
+      {"12345 99999 88888\nABCDE FGHIJ", false, {4, 2, 2, 0, 2, 0, 20, 0, 10, 0}},
+      {"ПРИНЯЛ 12345\nABCDE FGHIJ", false, {4, 2, 2, 0, 2, 0, 20, 0, 10, 0}},
+      {"//SPEED 60\nABCDE FGHIJ", false, {4, 2, 2, 0, 2, 0, 20, 0, 10, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Received);
+    const auto result = CheckCopy(Lines("H\n12345 67890\nABCDE FGHIJ"), Lines(c.Received), {});
+    EXPECT_EQ(result.FirstLineAsGroups, c.AsGroups);
+    EXPECT_EQ(FiguresOf(result), c.Expected);
+  }
+}
+
 TEST(CopyCheck, ShapeOfTheSentRadiogram) {
   // Twenty-one symbols with the "=" of the first line's frame; two five-symbol groups there.
   const auto result = CheckCopy(Lines("\n=|11111|_|22222|_\n |33333|_|44444|_"), Lines("H"), {});

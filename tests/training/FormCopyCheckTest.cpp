@@ -1,22 +1,23 @@
 // The copy check in the frame: the command, the choice of the sent radiogram, the report and its
 // copy and file, the marks in the received radiogram and the drill handed to the generator.
 #include "AnsiText.h"
-#include "Clipboard.h"
+#include "CodePages.h"
 #include "GenerateAnalizeData.h"
 #include "ScriptedModalUI.h"
 #include "Unit_DialogAutomation.h"
-#include "Unit_DialogSettings.h"
-#include "Unit_FormChild.h"
 #include "Unit_FormCopyCheck.h"
-#include "Unit_FormMain.h"
+#include "app/FrameTest.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
-#include <QTemporaryDir>
+#include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -43,15 +44,10 @@ void WriteBytes(const std::string& Path, const std::string& Bytes) {
 
 using TMarks = std::map<std::pair<int, int>, TColor>;
 
-class CopyCheckTest : public ::testing::Test {
+class CopyCheckTest : public TFrameTest {
 protected:
   void SetUp() override {
-    ASSERT_TRUE(Dir.isValid());
-    SetModalUI(&UI);
-    SetClipboard(&Clip);
-    Frame = std::make_unique<TFormMain>();
-    Frame->FormCreate(Dir.filePath("Tumbel2"));
-    Settings = std::make_unique<TDialogSettings>();
+    TFrameTest::SetUp();
     Automation = std::make_unique<TDialogAutomation>();
     Frame->AttachDialogAutomation(Automation.get());
     Check = std::make_unique<TFormCopyCheck>();
@@ -59,16 +55,15 @@ protected:
     Frame->show();
   }
   void TearDown() override {
-    for (TFormChild* child : Frame->Children())
-      child->Modified = false;
     Check.reset();
     Automation.reset();
-    Settings.reset();
-    Frame.reset();
-    SetClipboard(nullptr);
-    SetModalUI(nullptr);
+    TFrameTest::TearDown();
   }
 
+  // The check runs beside the interface: its result comes through the event loop.
+  void WaitForCheck() {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Check->Checking(); }, 60000));
+  }
   std::string Path(const std::string& Name) const { return QStringToAnsi(Dir.path()) + "/" + Name; }
   // A new radiogram holding Text (OEM, lines broken by LF); it becomes the active one.
   TFormChild* Radiogram(const std::string& Text) {
@@ -80,11 +75,6 @@ protected:
   }
   std::string Report() const { return QStringToAnsi(Check->MemoReport->toPlainText()); }
 
-  QTemporaryDir Dir;
-  TScriptedModalUI UI;
-  TMemoryClipboard Clip;
-  std::unique_ptr<TFormMain> Frame;
-  std::unique_ptr<TDialogSettings> Settings;
   std::unique_ptr<TDialogAutomation> Automation;
   std::unique_ptr<TFormCopyCheck> Check;
 };
@@ -96,6 +86,7 @@ TEST_F(CopyCheckTest, CommandChecksTheActiveRadiogramAgainstTheOtherOneAndMarksI
   Frame->TransmissionCheck->Update();
   ASSERT_TRUE(Frame->TransmissionCheck->isEnabled());
   Frame->TransmissionCheck->Execute();
+  WaitForCheck();
 
   EXPECT_TRUE(Check->isVisible());
   EXPECT_EQ(Check->Received(), received);
@@ -120,12 +111,14 @@ TEST_F(CopyCheckTest, MarksGoWhenTheTextIsEditedOrTheCheckIsClosed) {
   Radiogram("\n12345 67890");
   TFormChild* received = Radiogram("\n12X45 67890");
   Frame->TransmissionCheck->Execute();
+  WaitForCheck();
   ASSERT_FALSE(received->SymbolMarks().empty());
   received->Memo->InsertText("1");
   QApplication::processEvents();
   EXPECT_TRUE(received->SymbolMarks().empty());
 
   Check->ButtonCheckClick();
+  WaitForCheck();
   ASSERT_FALSE(received->SymbolMarks().empty());
   Check->ButtonCloseClick();
   EXPECT_FALSE(Check->isVisible());
@@ -136,16 +129,19 @@ TEST_F(CopyCheckTest, SentRadiogramFromAFileAndTheErrorOfAnUnreadableOne) {
   WriteBytes(Path("sent.txt"), "header\r\n12345 67890\r\n");
   Radiogram("\n12345");
   Frame->TransmissionCheck->Execute();
+  WaitForCheck();
   EXPECT_FALSE(Check->ButtonCheck->isEnabled()); // no other radiogram open
 
   UI.OpenAnswers.push_back({true, Path("sent.txt")});
   Check->ButtonFileClick();
+  WaitForCheck();
   EXPECT_EQ(Check->ComboBoxSent->currentText(), QStringLiteral("sent.txt"));
   EXPECT_EQ(Check->Result().GroupsSent, 2);
   EXPECT_EQ(Check->Result().GroupsMissed, 1);
 
   UI.OpenAnswers.push_back({true, Path("none.txt")});
   Check->ButtonFileClick();
+  WaitForCheck();
   ASSERT_FALSE(UI.Calls.empty());
   EXPECT_EQ(UI.Calls.back().Kind, "error");
   EXPECT_EQ(UI.Calls.back().Text, "Cannot open file " + Path("none.txt"));
@@ -157,9 +153,12 @@ TEST_F(CopyCheckTest, FilesStayOfferedAndAClosedRadiogramIsNotCheckedAsEmpty) {
   TFormChild* other = Radiogram("\n67890");
   Radiogram("\n12345");
   Frame->TransmissionCheck->Execute();
+  WaitForCheck();
   UI.OpenAnswers.push_back({true, Path("sent.txt")});
   Check->ButtonFileClick();
+  WaitForCheck();
   Frame->TransmissionCheck->Execute();
+  WaitForCheck();
   ASSERT_EQ(Check->ComboBoxSent->count(), 2);
   EXPECT_EQ(Check->ComboBoxSent->currentText(), QStringLiteral("sent.txt"));
   EXPECT_EQ(Check->Result().GroupsCorrect, 1);
@@ -168,6 +167,7 @@ TEST_F(CopyCheckTest, FilesStayOfferedAndAClosedRadiogramIsNotCheckedAsEmpty) {
   other->Modified = false;
   delete other;
   Check->ButtonCheckClick();
+  WaitForCheck();
   EXPECT_EQ(Check->Result().GroupsSent, 1); // still the file's check
   EXPECT_EQ(Check->Result().GroupsCorrect, 1);
 }
@@ -176,6 +176,7 @@ TEST_F(CopyCheckTest, ReportCopiedAsTextAndSavedAsARadiogramFile) {
   Radiogram("\n\x80\x81\x82\x83\x84"); // АБВГД
   Radiogram("\n\x80\x81\x82\x83\x85"); // АБВГЕ
   Frame->TransmissionCheck->Execute();
+  WaitForCheck();
   std::string lines;
   for (const std::string& line : Check->ReportLines())
     lines += line + "\r\n";
@@ -193,9 +194,11 @@ TEST_F(CopyCheckTest, HardSignForSoftSignCountsRightOnlyWithTheOption) {
   Radiogram("\n\x9A\x9A\x9A\x9A\x9A");
   Radiogram("\n\x9C\x9C\x9C\x9C\x9C");
   Frame->TransmissionCheck->Execute();
+  WaitForCheck();
   EXPECT_FALSE(Check->CheckBoxHardSign->isChecked());
   EXPECT_EQ(Check->Result().SymbolsWrong, 5);
   Check->CheckBoxHardSign->click();
+  WaitForCheck();
   EXPECT_EQ(Check->Result().SymbolsWrong, 0);
   EXPECT_EQ(Check->Result().GroupsCorrect, 1);
 }
@@ -205,6 +208,7 @@ TEST_F(CopyCheckTest, DrillWeighsTheWeakSymbolsAndTheGeneratorWritesThemMoreOfte
   // A: 3 of 20 wrong, B: 1 of 20, C: none.
   Radiogram("\nAXAXA AAAAA BBBBX BBBBB CCCCC\nAAAAA AAXAA BBBBB BBBBB CCCCC");
   Frame->TransmissionCheck->Execute();
+  WaitForCheck();
   Check->ButtonDrillClick();
 
   const auto& symbols = GenerateData.Symbols;
@@ -228,6 +232,106 @@ TEST_F(CopyCheckTest, DrillWeighsTheWeakSymbolsAndTheGeneratorWritesThemMoreOfte
   EXPECT_GT(count('C'), 0);
 }
 
+// A radiogram of Groups five-symbol groups, ten to a row.
+std::string ManyGroups(int Groups, char Symbol) {
+  std::string text = "\n";
+  for (int k = 0; k < Groups; ++k)
+    text += std::string(5, static_cast<char>(Symbol + k % 7)) + (k % 10 == 9 ? "\n" : " ");
+  return text;
+}
+
+TEST_F(CopyCheckTest, CheckRunsBesideTheInterfaceWithItsProgressShown) {
+  Radiogram(ManyGroups(3000, 'A'));
+  TFormChild* received = Radiogram(ManyGroups(2990, 'A'));
+  QSignalSpy progress(Check->ProgressBarCheck, &QProgressBar::valueChanged);
+  Frame->TransmissionCheck->Execute();
+  EXPECT_TRUE(Check->Checking());
+  EXPECT_TRUE(Check->ProgressBarCheck->isVisibleTo(Check.get()));
+  EXPECT_FALSE(Check->ButtonCheck->isEnabled());
+  EXPECT_FALSE(Check->ButtonCopy->isEnabled());
+  WaitForCheck();
+  EXPECT_FALSE(Check->ProgressBarCheck->isVisibleTo(Check.get()));
+  EXPECT_TRUE(Check->ButtonCheck->isEnabled());
+  EXPECT_TRUE(Check->ButtonCopy->isEnabled());
+  EXPECT_EQ(Check->Result().GroupsMissed, 10);
+  EXPECT_FALSE(received->SymbolMarks().empty());
+  ASSERT_FALSE(progress.isEmpty());
+  for (int k = 1; k < progress.count(); ++k)
+    EXPECT_GE(progress[k][0].toInt(), progress[k - 1][0].toInt());
+  EXPECT_GT(progress.back()[0].toInt(), 0);
+
+  // Closed while it runs, the check ends and leaves neither a report nor marks.
+  Check->ButtonCheckClick();
+  ASSERT_TRUE(Check->Checking());
+  Check->ButtonCloseClick();
+  EXPECT_FALSE(Check->Checking());
+  QApplication::processEvents();
+  EXPECT_FALSE(Check->ButtonCopy->isEnabled());
+  EXPECT_TRUE(received->SymbolMarks().empty());
+  EXPECT_TRUE(Report().empty() || Check->MemoReport->toPlainText().isEmpty());
+}
+
+// The generator's "=" before its first row is keyed but is no group, with the formatting on.
+TEST_F(CopyCheckTest, GeneratorFramingIsNoGroup) {
+  for (const bool formatting : {true, false}) {
+    SCOPED_TRACE(formatting);
+    Automation->CheckBoxFormating->setChecked(formatting);
+    Radiogram("\n=|12345|_|67890|_");
+    Radiogram("\n= 12345 67890");
+    Frame->TransmissionCheck->Execute();
+    WaitForCheck();
+    EXPECT_EQ(Check->Result().GroupsSent, formatting ? 2 : 3);
+    EXPECT_EQ(Check->Result().Symbols['='].Sent, formatting ? 0 : 1);
+    EXPECT_EQ(Frame->GeneratorFraming(),
+              formatting ? std::vector<std::string>{"="} : std::vector<std::string>{});
+  }
+}
+
+TEST_F(CopyCheckTest, ReportSaysWhenTheFirstLineWasTakenAsGroups) {
+  Radiogram("\n12345 67890\nABCDE FGHIJ");
+  Radiogram("12345 67890\nABCDE FGHIJ");
+  Frame->TransmissionCheck->Execute();
+  WaitForCheck();
+  EXPECT_EQ(Check->Result().GroupsCorrect, 4);
+  EXPECT_NE(Report().find(AnsiText("Первая строка принята как группы")), std::string::npos);
+}
+
+// The English file's texts and its locale's decimal point.
+TEST_F(CopyCheckTest, EnglishReportSpeaksOfSymbolsWithADecimalPoint) {
+  Check->InitLanguage(TUMBEL_SOURCE_DIR "/resources/Eng.lng");
+  Radiogram("\n\x80\x81\x82\x83\x84");
+  Radiogram("\n\x80\x81\x82\x83\x85");
+  Frame->TransmissionCheck->Execute();
+  WaitForCheck();
+  EXPECT_NE(Report().find("symbol|   sent   | errors |"), std::string::npos) << Report();
+  EXPECT_NE(Report().find("errors (%): 20.0"), std::string::npos) << Report();
+  EXPECT_EQ(Report().find("20,0"), std::string::npos);
+}
+
+TEST_F(CopyCheckTest, CopyIsToldInTheStatusBarAndTheReportSavedAsUtf8WhenChosen) {
+  Radiogram("\n\x80\x81\x82\x83\x84");
+  Radiogram("\n\x80\x81\x82\x83\x85");
+  Frame->TransmissionCheck->Execute();
+  WaitForCheck();
+  Check->ButtonCopyClick();
+  EXPECT_EQ(Frame->StatusPanels[2]->text(),
+            QString::fromUtf8("Отчёт о проверке скопирован в буфер обмена"));
+
+  UI.SaveAnswers.push_back({true, Path("report"), 0});
+  Check->ButtonSaveClick();
+  const std::string filter = UI.Calls.back().FileOptions.Filter;
+  EXPECT_EQ(filter, Frame->RadiogramFileFilter + AnsiText("|Текст UTF-8|*.txt"));
+  const int utf8 = static_cast<int>(std::count(filter.begin(), filter.end(), '|') + 1) / 2 - 1;
+  UI.SaveAnswers.push_back({true, Path("report-utf8.txt"), utf8});
+  Check->ButtonSaveClick();
+  QString expected;
+  for (const std::string& line : Check->ReportLines())
+    expected += OemToDisplayQString(line) + "\r\n";
+  EXPECT_EQ(QString::fromUtf8(ReadBytes(Path("report-utf8.txt")).c_str()), expected);
+  EXPECT_NE(ReadBytes(Path("report-utf8.txt")), ReadBytes(Path("report.txt")));
+  EXPECT_NE(expected.indexOf(QString::fromUtf8("ПРОВЕРКА ПРИЁМА")), -1);
+}
+
 TEST_F(CopyCheckTest, CommandNeedsARadiogram) {
   Frame->TransmissionCheck->Update();
   EXPECT_FALSE(Frame->TransmissionCheck->isEnabled());
@@ -244,6 +348,7 @@ TEST_F(CopyCheckTest, TextsFromTheLanguageFile) {
   Radiogram("\n12345");
   Radiogram("\n12345");
   Frame->TransmissionCheck->Execute();
+  WaitForCheck();
   EXPECT_NE(Report().find("        groups sent: 1"), std::string::npos);
 }
 

@@ -113,12 +113,13 @@ if e2e_start_program; then
   report=$(clipboard_text)
   e2e_log "report: $report"
   figure() { sed -n "s/^ *$1 //p" <<<"$report" | head -n 1; }
-  e2e_check "21 groups sent (with the frame's =)" test "$(figure 'групп передано:')" = 21
-  e2e_check "20 groups received" test "$(figure 'групп принято:')" = 20
-  e2e_check "18 groups correct" test "$(figure 'без ошибок:')" = 18
+  # The frame's "=" is keyed and copied, but is no group: the groups asked for are counted.
+  e2e_check "20 groups sent" test "$(figure 'групп передано:')" = 20
+  e2e_check "19 groups received" test "$(figure 'групп принято:')" = 19
+  e2e_check "17 groups correct" test "$(figure 'без ошибок:')" = 17
   e2e_check "2 groups with errors" test "$(figure 'с ошибками:')" = 2
   e2e_check "2 symbols taken for others" test "$(figure 'принято неверно:')" = 2
-  e2e_check "6,9% errors" test "$(figure 'ошибок (%):')" = "6,9"
+  e2e_check "7,0% errors" test "$(figure 'ошибок (%):')" = "7,0"
   missed=$(sed -n 's/^ *пропущено: //p' <<<"$report" | tr '\n' ' ')
   e2e_check "1 group and 5 symbols missed (got $missed)" test "$missed" = "1 5 "
 
@@ -146,7 +147,9 @@ if e2e_start_program; then
   e2e_log "drill:"$'\n'"$drill"
   n_worst=$(tr -cd "$worst" <<<"$drill" | wc -c)
   n_best=$(tr -cd "$best" <<<"$drill" | wc -c)
-  e2e_check "the drill holds 20 groups" test "$(grep -oE '[0-9=]{5}' <<<"$drill" | wc -l)" -eq 20
+  # The frame's "=" around the drill's groups, never inside them.
+  e2e_check "the drill holds 20 groups of digits" \
+    test "$(grep -oE '[0-9]{5}' <<<"$drill" | wc -l)" -eq 20
   e2e_check "the weak digit $worst comes more often than $best ($n_worst against $n_best)" \
     test "$n_worst" -gt "$n_best"
 fi
