@@ -83,8 +83,8 @@ QLabel* RowLabel(QWidget* Parent, const char* Name, const char* Utf8Caption, int
 }
 
 // A label whose text is wider than its place gets a smaller font rather than losing its end:
-// the desktop's sans-serif faces are wider than the original one, and a language file may
-// bring longer texts.
+// the desktop's sans-serif faces are wider than the ones the dialog's layout was drawn for, and a
+// language file may bring longer texts.
 void FitLabelFont(QLabel* Label) {
   QFont font = Label->font();
   while (font.pixelSize() > 10 && QFontMetrics(font).horizontalAdvance(Label->text()) > Label->width())

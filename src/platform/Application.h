@@ -1,5 +1,5 @@
 #pragma once
-// The application object's share of the original platform: its title and help file, the error
+// The application object of the platform layer: its title and help file, the error
 // box for errors that end a command, and the activation changes.
 #include "Errors.h"
 

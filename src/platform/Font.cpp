@@ -71,7 +71,7 @@ QFont TFont::ToQFont() const {
   const QString family = AnsiToQString(FName);
   QFont font(family);
   if (!QFontDatabase::hasFamily(family)) {
-    // "Terminal" and other faces of the original desktop are not installed here: substitute a
+    // Faces such as "Terminal" that are not installed here: substitute a
     // fixed-pitch face so radiogram columns still line up.
     font.setFamilies(QStringList{QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Liberation Mono"),
                       QStringLiteral("Monospace")});

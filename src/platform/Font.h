@@ -1,5 +1,6 @@
 #pragma once
-// A font description in the original platform's terms, mapped to QFont when drawn.
+// A font description in the platform layer's terms (name, height, character set, colour, style),
+// mapped to QFont when drawn.
 #include "Color.h"
 #include "Types.h"
 

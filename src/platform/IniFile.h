@@ -1,5 +1,5 @@
 #pragma once
-// The INI settings file of the original platform, with its value rules.
+// The platform layer's INI settings file, with its value rules.
 //
 // Every operation sees the file as it is on disk: a read parses it, a write replaces or adds the
 // one key and writes the whole file back at once and atomically (a temporary file renamed over

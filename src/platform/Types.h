@@ -20,7 +20,7 @@ struct TPoint {
   friend bool operator!=(const TPoint& a, const TPoint& b) { return !(a == b); }
 };
 
-// Right and Bottom are exclusive, as the original platform's rectangles.
+// Right and Bottom are exclusive, as the memo's pixel arithmetic expects.
 struct TRect {
   int Left = 0;
   int Top = 0;

@@ -376,7 +376,7 @@ TEST(RealModalUITest, DialogsAndBoxesHaveNoMinimiseOrMaximiseButtons) {
   }
 }
 
-// The font dialog's colour button stands in for the effects part of the original dialog.
+// The font dialog's colour button gives the font its colour, as the settings dialog expects.
 TEST(RealModalUITest, FontDialogEditsFaceSizeStyleAndColour) {
   TFont font;
   font.SetName("DejaVu Sans Mono");
