@@ -36,34 +36,9 @@ look() {
   import -window root -crop "$4x$5+$((ox + $2))+$((oy + $3))" rgb:- 2>/dev/null | md5sum
 }
 
-wait_window() {
-  local i
-  for i in $(seq 1 50); do
-    xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
 shown() { xdotool search --onlyvisible --name '^Автоматизация$' 2>/dev/null | head -n 1; }
-
-wait_shown() {
-  local i
-  for i in $(seq 1 50); do
-    [ -n "$(shown)" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
-wait_hidden() {
-  local i
-  for i in $(seq 1 50); do
-    [ -z "$(shown)" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
+wait_shown() { e2e_wait_window '^Автоматизация$' >/dev/null; }
+wait_hidden() { e2e_window_gone '^Автоматизация$'; }
 
 type_us() { setxkbmap us; sleep 0.2; xdotool type --delay 40 "$1"; }
 type_ru() { setxkbmap ru; sleep 0.2; xdotool type --delay 40 "$1"; setxkbmap us; }
@@ -180,7 +155,7 @@ if e2e_start_program; then
   # Groups per row of 0, as the analysis found them, refuse to generate with a message.
   click "$win" "${button_create[@]}"
   e2e_check "a row of no groups is refused with a message" \
-    wait_window '^Tumbel 2\.0$'
+    e2e_wait_window '^Tumbel 2\.0$' "$E2E_WIN"
   e2e_screenshot refused
   e2e_key Return
   e2e_check "no second radiogram was opened" \

@@ -8,15 +8,8 @@ e2e_setup "$1" || exit 1
 e2e_start_other_program
 other=$E2E_OTHER
 
-# wait_title <regex>: waits until the frame or a document shows the title.
-wait_title() {
-  local i
-  for i in $(seq 1 150); do
-    xdotool search --name "$1" >/dev/null 2>&1 && return 0
-    sleep 0.1
-  done
-  return 1
-}
+# wait_title <regex>: waits until the frame shows the title.
+wait_title() { e2e_wait_window "$1" none 15 >/dev/null; }
 
 # choose_file <path>: answers the open or save dialog by typing the path.
 choose_file() {

@@ -30,11 +30,45 @@ for i in $(seq 1 100); do
 done
 e2e_check "the test's sound server runs" pactl info
 
-# record_start <file> / record_stop: records the null sink's monitor.
+# record_start <file> / record_stop: records the null sink's monitor. The monitor carries
+# silence all the time, so once the first samples are written the recording is running and
+# nothing played after it is lost.
 record_start() {
-  parec --device=tumbel.monitor --format=s16le --rate=$rate --channels=1 --raw >"$1" &
+  local i
+  parec --device=tumbel.monitor --format=s16le --rate=$rate --channels=1 --raw \
+    --latency-msec=20 >"$1" &
   recorder=$!
-  sleep 0.5
+  for i in $(seq 1 100); do
+    [ -s "$1" ] && return 0
+    sleep 0.05
+  done
+  e2e_fail "the recorder writes no samples"
+}
+
+# marks <raw file>: the milliseconds of silence before the first mark, the first mark's length,
+# and the shortest of the next 30 marks' (a dot). A mark ends at 4 ms without a loud sample.
+marks() {
+  od -An -v -td2 -w2 "$1" | awk -v rate=$rate '
+    { n++; s = $1 < 0 ? -$1 : $1 }
+    s > 300 { if (!on) { on = 1; start = n }; last = n; next }
+    on && n - last > rate * 0.004 {
+      on = 0; m++
+      len = (last - start + 1) * 1000 / rate
+      if (m == 1) { lead = (start - 1) * 1000 / rate; first = len }
+      else if (m == 2 || len < dot) dot = len
+      if (m > 30) exit
+    }
+    END { if (m < 2) print "none"; else printf "%.0f %.0f %.0f\n", lead, first, dot }'
+}
+
+# check_lead <raw file>: the recording began before the sound; a recorder that began late
+# would cut the first sign and blame the program.
+check_lead() {
+  local extent
+  extent=$("$decode" "$1" "$rate" --extent)
+  e2e_log "sound (first, last, length in seconds): $extent"
+  e2e_check "the recording of $(basename "$1") begins with silence (else the recorder began late)" \
+    awk -v e="$extent" 'BEGIN { split(e, x, " "); exit !(x[1] != "silent" && x[1] >= 0.02) }'
 }
 record_stop() {
   kill "$recorder" 2>/dev/null
@@ -106,6 +140,10 @@ if e2e_start_program env PULSE_SERVER="$PULSE_SERVER"; then
   e2e_check "keying ends by itself" wait_status "$status_before"
   sleep 0.5
   record_stop
+  check_lead "$E2E_TMP/played.raw"
+  read -r lead first dot < <(marks "$E2E_TMP/played.raw")
+  e2e_check "the first mark is whole: ${first:-?} ms, a dot ${dot:-?} ms (else the program cut it)" \
+    awk -v f="${first:-0}" -v d="${dot:-0}" 'BEGIN { exit !(d > 0 && f >= 0.8 * d) }'
   heard=$("$decode" "$E2E_TMP/played.raw" "$rate")
   e2e_log "heard: $heard"
   e2e_check "the recording decodes to the radiogram's groups" test "$heard" = "$groups"
@@ -117,8 +155,8 @@ if e2e_start_program env PULSE_SERVER="$PULSE_SERVER"; then
   e2e_key Escape
   sleep 3
   record_stop
+  check_lead "$E2E_TMP/stopped.raw"
   extent=$("$decode" "$E2E_TMP/stopped.raw" "$rate" --extent)
-  e2e_log "sound (first, last, length in seconds): $extent"
   e2e_check "Esc stops the sound at once" \
     awk -v e="$extent" 'BEGIN { split(e, x, " "); exit !(x[1] != "silent" && x[3] - x[2] > 2.5) }'
   e2e_check "after Esc the status bar is as before" test "$(strip 570 30)" = "$status_before"
@@ -130,8 +168,8 @@ if e2e_start_program env PULSE_SERVER="$PULSE_SERVER"; then
   e2e_key ctrl+w
   sleep 3
   record_stop
+  check_lead "$E2E_TMP/closed.raw"
   extent=$("$decode" "$E2E_TMP/closed.raw" "$rate" --extent)
-  e2e_log "sound (first, last, length in seconds): $extent"
   e2e_check "closing the radiogram stops the sound" \
     awk -v e="$extent" 'BEGIN { split(e, x, " "); exit !(x[1] != "silent" && x[3] - x[2] > 2.5) }'
   e2e_check "after closing it the status bar shows its notice again" \
