@@ -28,7 +28,7 @@ fi
 # The first Debian archive this machine's apt reaches (deb822 or one-line sources).
 mirror=${TUMBEL_MIRROR:-$(cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list \
   /etc/apt/sources.list.d/*.sources 2>/dev/null |
-  grep -oE 'https?://[^ ]*/debian/?( |$)' | grep -v security | head -n 1 | tr -d ' ')}
+  grep -oE 'https?://[^ ]*/debian/?( |$)' | head -n 1 | tr -d ' ' || true)}
 mirror=${mirror:-http://deb.debian.org/debian}
 
 work=$(mktemp -d -t tumbel-fresh.XXXXXX)
