@@ -18,8 +18,11 @@ if e2e_start_program; then
   printf '%s' "$text" | xclip -selection clipboard -i
   sleep 0.3
   activate "$E2E_WIN"
-  e2e_check "while the program is active the clipboard holds the OEM form" \
-    test "$(clip)" != "$text"
+  # The OEM bytes of the text, as another program reads them while the program is active: as
+  # ANSI text.
+  oem=$(printf '%s' "$text" | iconv -f UTF-8 -t CP866 | iconv -f CP1251 -t UTF-8)
+  e2e_check "while the program is active the clipboard holds the OEM form (got: $(clip))" \
+    test "$(clip)" = "$oem"
   activate "$other"
   e2e_check "after deactivation xclip reads the same text back (got: $(clip))" \
     test "$(clip)" = "$text"
