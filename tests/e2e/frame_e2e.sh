@@ -80,7 +80,11 @@ rm -f "$E2E_INI"
 chmod 555 "$E2E_PROG"
 runner=()
 [ "$(id -u)" -eq 0 ] && runner=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
-if e2e_start_program "${runner[@]}"; then
+# Root writes anywhere; the program runs as nobody then. Where even that user can write the
+# folder (or cannot be taken on), there is nothing to test.
+if ! "${runner[@]}" sh -c 'test ! -w "$1"' unwritable "$E2E_PROG"; then
+  e2e_skip "a folder that cannot be written: $(id -un) can write it, as ${runner[*]:-itself}"
+elif e2e_start_program "${runner[@]}"; then
   e2e_key alt+q
   box=$(e2e_wait_window '^Tumbel 2\.0$' "$E2E_WIN")
   e2e_check "an error box appears" test -n "$box"
