@@ -81,6 +81,16 @@ strip() {
   import -window "$E2E_WIN" -crop "860x$2+30+$1" +repage rgb:- 2>/dev/null | md5sum
 }
 
+# keep_strip <y0> <height> <name>: the same strip kept as a picture; changed <a> <b>: the box
+# "x y w h" of the pixels that differ between two kept strips, or "none".
+keep_strip() { import -window "$E2E_WIN" -crop "860x$2+30+$1" +repage "$E2E_TMP/$3.png" 2>/dev/null; }
+changed() {
+  compare -fuzz 3% -highlight-color white -lowlight-color black -compose src \
+    "$E2E_TMP/$1.png" "$E2E_TMP/$2.png" "$E2E_TMP/changed.png" 2>/dev/null
+  convert "$E2E_TMP/changed.png" -format '%@' info: 2>/dev/null |
+    awk -F'[x+]' '$1 > 0 { print $3, $4, $1, $2; ok = 1 } END { if (!ok) print "none" }'
+}
+
 type_ru() { setxkbmap ru; sleep 0.2; xdotool type --delay 40 "$1"; setxkbmap us; }
 
 visible_windows() { xdotool search --onlyvisible --name '.' 2>/dev/null | wc -l; }
@@ -127,16 +137,24 @@ if e2e_start_program env PULSE_SERVER="$PULSE_SERVER"; then
   sleep 0.5
   status_before=$(strip 570 30)
   text_before=$(strip 80 60)
+  keep_strip 570 30 status-before
+  keep_strip 80 60 text-before
 
   record_start "$E2E_TMP/played.raw"
   e2e_key F9
   # The sound server may take a second to start the stream; the mark follows what is heard.
   sleep 3
-  status_during=$(strip 570 30)
-  text_during=$(strip 80 60)
+  keep_strip 570 30 status-during
+  keep_strip 80 60 text-during
   e2e_screenshot keying
-  e2e_check "the status bar shows the keying" test "$status_during" != "$status_before"
-  e2e_check "the character being keyed is marked" test "$text_during" != "$text_before"
+  # The progress is a text in the notice panel, right of the caret's and the selection's panels;
+  # the mark covers one character of the first line, the one being keyed.
+  read -r sx sy sw sh < <(changed status-before status-during)
+  e2e_check "the notice panel shows the keying (changed: ${sw:-?}x${sh:-?} at ${sx:-?})" \
+    test "$sx" != none -a "${sx:-0}" -ge 150 -a "${sw:-0}" -ge 50
+  read -r mx my mw mh < <(changed text-before text-during)
+  e2e_check "one character of the first line is marked (changed: ${mw:-?}x${mh:-?} at ${mx:-?},${my:-?})" \
+    test "$mx" != none -a "${mw:-0}" -ge 5 -a "${mw:-99}" -le 24 -a "${mh:-99}" -le 26 -a "${my:-99}" -le 10
   e2e_check "keying ends by itself" wait_status "$status_before"
   sleep 0.5
   record_stop
