@@ -5,7 +5,8 @@ find_package(GTest REQUIRED)
 # One executable, one ctest entry, or one entry <name>_<part> for each of PARTS, which ctest runs
 # side by side. Widget tests get a QApplication from TestMain.cpp under the offscreen platform;
 # unit tests may use it too (it costs nothing without windows). A hang ends at TIMEOUT (300 s
-# unless given; the sanitizer build runs the slowest entries in about a tenth of it).
+# unless given; the slowest entry, the memo's widget tests, takes about a third of it in the
+# sanitizer build on a busy machine).
 function(tumbel_add_test name)
   cmake_parse_arguments(T "" "LABEL;TIMEOUT" "LIBS;SOURCES;PARTS" ${ARGN})
   if(NOT T_TIMEOUT)
