@@ -55,6 +55,7 @@ t1=$(now)
 
 # The clone's source: a bare copy of HEAD, owned by whoever clones it there.
 "${sudo[@]}" git clone -q --bare "$repo" "$root/srv/tumbel.git"
+commit=$(git -C "$root/srv/tumbel.git" rev-parse --short HEAD)
 "${sudo[@]}" cp /etc/resolv.conf "$root/etc/resolv.conf"
 home=/root
 runner="env -i"
@@ -82,7 +83,7 @@ status=0
 t2=$(now)
 
 echo
-echo "fresh-system test as $as, commit $(git -C "$repo" rev-parse --short HEAD):"
+echo "fresh-system test as $as, commit $commit:"
 echo "  debootstrap: $(took "$t0" "$t1")"
 echo "  git clone and make test JOBS=$jobs: $(took "$t1" "$t2")"
 grep -E '^(Installing:|make test:|default build:|sanitizer build:|Total Test time)|^ +[0-9]+ - ' \
