@@ -40,6 +40,7 @@ cleanup() {
   # The mounts lived in a namespace of their own; never remove through one that is left.
   if [ "${TUMBEL_KEEP:-0}" != 1 ] && ! findmnt -rn -o TARGET | grep -q "^$root/"; then
     "${sudo[@]}" rm -rf --one-file-system "$root"
+    rmdir "$work" 2>/dev/null || true
   fi
 }
 trap cleanup EXIT
