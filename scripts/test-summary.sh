@@ -10,4 +10,4 @@ if [ ! -s "$log" ]; then
 fi
 count=$(grep -E '^[0-9]+% tests passed' "$log" | tail -n 1)
 echo "$name: ${count:-ctest ended without a summary (see above)}"
-sed -n '/^The following tests FAILED:/,$p' "$log" | grep -E '^[[:space:]]+[0-9]+ - '
+sed -n '/^The following tests FAILED:/,$p' "$log" | grep -E '^[[:space:]]+[0-9]+ - ' || true
