@@ -52,6 +52,9 @@ e2e_tmp() {
   chmod 755 "$E2E_TMP"
   E2E_ARTIFACTS="${E2E_ARTIFACTS:-$E2E_TMP/artifacts}"
   mkdir -p "$E2E_ARTIFACTS"
+  # The toolkit's runtime folder, which it would otherwise leave in the system's temporary one.
+  export XDG_RUNTIME_DIR="$E2E_TMP/runtime"
+  mkdir -m 700 "$XDG_RUNTIME_DIR"
 }
 
 # e2e_wait_window <name regex> [other than this window] [seconds, 5 unless given]: prints the
