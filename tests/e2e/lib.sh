@@ -129,6 +129,21 @@ e2e_activate() {
   return 1
 }
 
+# e2e_wait_active <is|other> <window> [seconds, 5 unless given]: waits until the window has the
+# keyboard (is), or another one, such as a dialog it opened (other).
+e2e_wait_active() {
+  local i active
+  for i in $(seq 1 $((${3:-5} * 10))); do
+    active=$(xdotool getactivewindow 2>/dev/null)
+    case $1 in
+    is) [ "$active" = "$2" ] && return 0 ;;
+    other) [ -n "$active" ] && [ "$active" != "$2" ] && return 0 ;;
+    esac
+    sleep 0.1
+  done
+  return 1
+}
+
 # e2e_start_program [runner...]: starts the program (optionally through a runner such as
 # setpriv) and waits for its frame window to show and take the keyboard; sets E2E_APP_PID and
 # E2E_WIN.

@@ -11,14 +11,15 @@ other=$E2E_OTHER
 # wait_title <regex>: waits until the frame shows the title.
 wait_title() { e2e_wait_window "$1" none 15 >/dev/null; }
 
-# choose_file <path>: answers the open or save dialog by typing the path.
+# choose_file <path>: answers the open or save dialog by typing the path, once the dialog has
+# the keyboard, and waits until the frame has it again.
 choose_file() {
-  sleep 1
+  e2e_check "the file dialog shows" e2e_wait_active other "$E2E_WIN"
   setxkbmap us
   e2e_key ctrl+a
   xdotool type --delay 20 "$1"
   e2e_key Return
-  sleep 0.5
+  e2e_wait_active is "$E2E_WIN" || e2e_log "the file dialog is still open"
 }
 
 header='РАДИОГРАММА 15 Radio'
