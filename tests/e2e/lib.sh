@@ -194,14 +194,24 @@ e2e_ini() {
     }' "$E2E_INI"
 }
 
+# e2e_stop: ends the program, the X server and whatever else the script started; also when the
+# script itself ends early.
+e2e_stop() {
+  local pid
+  [ -n "${E2E_APP_PID:-}" ] && kill "$E2E_APP_PID" 2>/dev/null
+  for pid in "${E2E_PIDS[@]}"; do kill "$pid" 2>/dev/null; done
+  E2E_APP_PID=""
+  E2E_PIDS=()
+  wait 2>/dev/null
+}
+trap e2e_stop EXIT
+
 # e2e_finish: ends what the script started and tells the result. The temporary folder goes
 # when everything passed; after a failure the screenshots and logs stay for a look, the copy
 # of the program and the large files do not.
 e2e_finish() {
-  local pid status=0 reason
-  [ -n "${E2E_APP_PID:-}" ] && kill "$E2E_APP_PID" 2>/dev/null
-  for pid in "${E2E_PIDS[@]}"; do kill "$pid" 2>/dev/null; done
-  wait 2>/dev/null
+  local status=0 reason
+  e2e_stop
   echo "$E2E_PASSES passed, $E2E_FAILURES failed, ${#E2E_SKIPS[@]} skipped"
   for reason in "${E2E_SKIPS[@]}"; do echo "skipped: $reason"; done
   if [ "$E2E_FAILURES" -gt 0 ] || [ "$E2E_PASSES" -eq 0 ]; then

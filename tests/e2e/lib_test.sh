@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The end-to-end scripts' own verdict, for each mix of results: the exit status ctest reads
-# (77 a skip), a skip failing under CI=true, and what is left of the temporary folder.
+# (77 a skip), a skip failing under CI=true, and what is left of the temporary folder; and the
+# processes a script started, ended however it ends.
 # Usage: lib_test.sh
 lib="$(dirname "$0")/lib.sh"
 failures=0
@@ -45,4 +46,15 @@ case_ 3 0 1 false 77 none
 case_ 3 1 0 '' 1 artifacts
 case_ 3 1 1 '' 1 artifacts
 case_ 0 0 0 '' 1 artifacts
+# A script that ends early, on an error of its own, still ends what it started.
+pid=$(bash -c 'source "$1"; sleep 60 & E2E_PIDS+=($!); echo $!; echo "$no_such_variable"' \
+  lib-test "$lib" 2>/dev/null)
+sleep 0.2
+if [ -n "$pid" ] && ! kill -0 "$pid" 2>/dev/null; then
+  echo "PASS: a script that ends early ends what it started"
+else
+  echo "FAIL: a script that ends early leaves process ${pid:-(none started)} running"
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  failures=$((failures + 1))
+fi
 [ "$failures" -eq 0 ]
