@@ -25,45 +25,52 @@ colour() {
   import -window root -crop 1x1+$((ox + $2))+$((oy + $3)) txt:- 2>/dev/null | tail -n 1 | grep -o '#[0-9A-F]\{6\}'
 }
 
-# look <window> <x> <y> <w> <h>: a fingerprint of what a part of the window shows, with that
-# window active and the mouse away from it.
-look() {
-  local ox oy
-  read -r ox oy < <(origin "$1")
-  xdotool windowactivate --sync "$1" >/dev/null 2>&1
-  xdotool mousemove 5 5
-  sleep 0.3
-  import -window root -crop "$4x$5+$((ox + $2))+$((oy + $3))" rgb:- 2>/dev/null | md5sum
+# gauge <full|empty>: the end of the weights' gauge shows a colour (full) or white (empty); a
+# probe that reads nothing is neither.
+gauge() {
+  local c
+  c=$(colour "$win" "${gauge_end[@]}")
+  e2e_log "the gauge's end shows '$c'"
+  case $1 in
+  full) [ -n "$c" ] && [ "$c" != "#FFFFFF" ] ;;
+  empty) [ "$c" = "#FFFFFF" ] ;;
+  esac
 }
 
-wait_window() {
-  local i
-  for i in $(seq 1 50); do
-    xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 && return 0
-    sleep 0.1
-  done
-  return 1
+# button <pressed|raised> <x> <y> <w> <h>: how a toolbar button of the frame shows, the frame
+# active and the mouse away. Its edge (the part around the icon, 3 pixels wide) is compared with
+# an empty stretch of the toolbar at the same height: a pressed (checked) button's edge is
+# filled and framed, most of it differs; a raised one's is the toolbar's own.
+button() {
+  local ox oy fw all inner ring shot=$E2E_TMP/toolbar.png
+  read -r ox oy < <(origin "$E2E_WIN")
+  fw=$(xwininfo -id "$E2E_WIN" | awk '/Width/ {print $NF}')
+  xdotool windowactivate --sync "$E2E_WIN" >/dev/null 2>&1
+  xdotool mousemove 5 5
+  sleep 0.3
+  import -window root "$shot" 2>/dev/null
+  all=$(unlike_toolbar "$shot" $((ox + $2)) $((oy + $3)) "$4" "$5" $((ox + fw - 40)))
+  inner=$(unlike_toolbar "$shot" $((ox + $2 + 3)) $((oy + $3 + 3)) $(($4 - 6)) $(($5 - 6)) \
+    $((ox + fw - 37)))
+  ring=$(($4 * $5 - ($4 - 6) * ($5 - 6)))
+  e2e_log "toolbar button at $2,$3: $((all - inner)) of its $ring edge pixels differ from the toolbar"
+  case $1 in
+  pressed) [ $((all - inner)) -gt $((ring / 2)) ] ;;
+  raised) [ $((all - inner)) -lt $((ring / 10)) ] ;;
+  esac
+}
+
+# unlike_toolbar <shot> <x> <y> <w> <h> <x of an empty stretch>: how many pixels of that part of
+# the screen differ from the same part of the empty stretch.
+unlike_toolbar() {
+  convert "$1" -crop "$4x$5+$2+$3" +repage "$E2E_TMP/part.png"
+  convert "$1" -crop "$4x$5+$6+$3" +repage "$E2E_TMP/empty.png"
+  compare -metric AE -fuzz 3% "$E2E_TMP/part.png" "$E2E_TMP/empty.png" null: 2>&1 | cut -d' ' -f1
 }
 
 shown() { xdotool search --onlyvisible --name '^Автоматизация$' 2>/dev/null | head -n 1; }
-
-wait_shown() {
-  local i
-  for i in $(seq 1 50); do
-    [ -n "$(shown)" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
-wait_hidden() {
-  local i
-  for i in $(seq 1 50); do
-    [ -z "$(shown)" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
+wait_shown() { e2e_wait_window '^Автоматизация$' >/dev/null; }
+wait_hidden() { e2e_window_gone '^Автоматизация$'; }
 
 type_us() { setxkbmap us; sleep 0.2; xdotool type --delay 40 "$1"; }
 type_ru() { setxkbmap ru; sleep 0.2; xdotool type --delay 40 "$1"; setxkbmap us; }
@@ -99,8 +106,9 @@ clipboard_text() { xclip -o -selection clipboard 2>/dev/null | tr -d '\r'; }
 
 rm -f "$E2E_INI"
 if e2e_start_program; then
-  hidden_generator=$(look "$E2E_WIN" "${generator_button[@]}")
-  hidden_analyser=$(look "$E2E_WIN" "${analyser_button[@]}")
+  e2e_check "without the window the generator's button is raised" \
+    button raised "${generator_button[@]}"
+  e2e_check "and so is the analyser's" button raised "${analyser_button[@]}"
 
   # Service > Generator... opens the window on its generator tab.
   click "$E2E_WIN" 140 8
@@ -112,9 +120,9 @@ if e2e_start_program; then
   xdotool windowmove --sync "$win" 700 440
   sleep 0.3
   e2e_check "the generator's button is checked" \
-    test "$(look "$E2E_WIN" "${generator_button[@]}")" != "$hidden_generator"
+    button pressed "${generator_button[@]}"
   e2e_check "the analyser's button is not" \
-    test "$(look "$E2E_WIN" "${analyser_button[@]}")" = "$hidden_analyser"
+    button raised "${analyser_button[@]}"
   geometry=$(xwininfo -id "$win" | awk '/Width/ {w = $NF} /Height/ {h = $NF} END {print w "x" h}')
   e2e_check "the window is 512x428 (got $geometry)" test "$geometry" = 512x428
   e2e_screenshot generator-weights-empty
@@ -128,7 +136,7 @@ if e2e_start_program; then
   e2e_screenshot generator-symbols
   click "$win" "${page_weights[@]}"
   click "$win" "${button_equalise[@]}"
-  e2e_check "equalised weights fill the gauge" test "$(colour "$win" "${gauge_end[@]}")" != "#FFFFFF"
+  e2e_check "equalised weights fill the gauge" gauge full
   e2e_screenshot generator-weights
   click "$win" "${button_create[@]}"
   click "$E2E_WIN" $doc_x $doc_y
@@ -148,9 +156,9 @@ if e2e_start_program; then
   # The radiogram analysed with its framing as dividers, and its shares sent to a reset table.
   click "$win" "${tab_analyser[@]}"
   e2e_check "the generator's button is no longer checked" \
-    test "$(look "$E2E_WIN" "${generator_button[@]}")" = "$hidden_generator"
+    button raised "${generator_button[@]}"
   e2e_check "the analyser's button is checked" \
-    test "$(look "$E2E_WIN" "${analyser_button[@]}")" != "$hidden_analyser"
+    button pressed "${analyser_button[@]}"
   click "$win" "${dividers[@]}"
   type_us ' |_='
   e2e_key Return
@@ -170,17 +178,16 @@ if e2e_start_program; then
     test "$(grep -c '^ 5[0-7]  |  [0-9]   |    10    | 10 *$\|^ 4[89]  |  [0-9]   |    10    | 10 *$' <<<"$report")" -eq 10
   click "$win" "${tab_generator[@]}"
   click "$win" "${button_reset[@]}"
-  e2e_check "the reset empties the gauge" test "$(colour "$win" "${gauge_end[@]}")" = "#FFFFFF"
+  e2e_check "the reset empties the gauge" gauge empty
   click "$win" "${tab_analyser[@]}"
   click "$win" "${button_send[@]}"
-  e2e_check "sending shows the generator's tab with a full gauge" \
-    test "$(colour "$win" "${gauge_end[@]}")" != "#FFFFFF"
+  e2e_check "sending shows the generator's tab with a full gauge" gauge full
   e2e_screenshot generator-after-send
 
   # Groups per row of 0, as the analysis found them, refuse to generate with a message.
   click "$win" "${button_create[@]}"
   e2e_check "a row of no groups is refused with a message" \
-    wait_window '^Tumbel 2\.0$'
+    e2e_wait_window '^Tumbel 2\.0$' "$E2E_WIN"
   e2e_screenshot refused
   e2e_key Return
   e2e_check "no second radiogram was opened" \
@@ -209,7 +216,7 @@ if e2e_start_program; then
   e2e_key Return
   e2e_check "Service > Generator on the generator tab hides the window" wait_hidden
   e2e_check "no command is checked while the window is hidden" \
-    test "$(look "$E2E_WIN" "${generator_button[@]}")" = "$hidden_generator"
+    button raised "${generator_button[@]}"
 
   e2e_key alt+q
   # The generated radiogram is not saved.

@@ -80,14 +80,13 @@ rm -f "$E2E_INI"
 chmod 555 "$E2E_PROG"
 runner=()
 [ "$(id -u)" -eq 0 ] && runner=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
-if e2e_start_program "${runner[@]}"; then
+# Root writes anywhere; the program runs as nobody then. Where even that user can write the
+# folder (or cannot be taken on), there is nothing to test.
+if ! "${runner[@]}" sh -c 'test ! -w "$1"' unwritable "$E2E_PROG"; then
+  e2e_skip "a folder that cannot be written: $(id -un) can write it, as ${runner[*]:-itself}"
+elif e2e_start_program "${runner[@]}"; then
   e2e_key alt+q
-  box=""
-  for i in $(seq 1 50); do
-    box=$(xdotool search --onlyvisible --name '^Tumbel 2\.0$' 2>/dev/null | grep -v "^$E2E_WIN$" | head -n 1)
-    [ -n "$box" ] && break
-    sleep 0.1
-  done
+  box=$(e2e_wait_window '^Tumbel 2\.0$' "$E2E_WIN")
   e2e_check "an error box appears" test -n "$box"
   e2e_screenshot unwritable-error
   # A message box copies its text with Ctrl+C; xclip reads it back while the program runs.

@@ -5,23 +5,12 @@
 source "$(dirname "$0")/lib.sh"
 e2e_setup "$1" || exit 1
 
-# e2e_window_named <regex>: the id of the visible window with that name, waited for.
-e2e_window_named() {
-  local i id
-  for i in $(seq 1 50); do
-    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
-
 help_title() { xdotool getwindowname "$HELP" 2>/dev/null; }
 
 e2e_check "the manual is in the program folder" test -f "$E2E_PROG/manual/ru/index.html"
 if e2e_start_program; then
   e2e_key F1
-  HELP=$(e2e_window_named '^Справка Tumbel 2\.0')
+  HELP=$(e2e_wait_window '^Справка Tumbel 2\.0')
   e2e_check "F1 opens the help window" test -n "$HELP"
   e2e_check "on the contents page" test "$(help_title)" = "Справка Tumbel 2.0 — Содержание"
   e2e_screenshot help-contents
@@ -43,12 +32,7 @@ e2e_check "the help window's placement is kept" test "$(e2e_ini FormHelp WindowS
 rm -rf "$E2E_PROG/manual"
 if e2e_start_program; then
   e2e_key F1
-  box=""
-  for i in $(seq 1 50); do
-    box=$(xdotool search --onlyvisible --name '^Tumbel 2\.0$' 2>/dev/null | grep -vx "$E2E_WIN" | head -n 1)
-    [ -n "$box" ] && break
-    sleep 0.1
-  done
+  box=$(e2e_wait_window '^Tumbel 2\.0$' "$E2E_WIN")
   e2e_check "without the manual F1 shows a message" test -n "$box"
   e2e_screenshot help-missing
   # The message box copies its text with Ctrl+C.

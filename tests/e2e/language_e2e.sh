@@ -5,15 +5,8 @@
 source "$(dirname "$0")/lib.sh"
 e2e_setup "$1" || exit 1
 
-# e2e_window_appears <title>: true when a window of exactly this title is shown within 5 s.
-e2e_window_appears() {
-  local i
-  for i in $(seq 1 50); do
-    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 && return 0
-    sleep 0.1
-  done
-  return 1
-}
+# e2e_window_appears <title>: true when a window of exactly this title shows.
+e2e_window_appears() { e2e_wait_window "^$1\$" >/dev/null; }
 
 # check_dialogs <language> <open dialog title> <close prompt title>
 check_dialogs() {

@@ -6,9 +6,7 @@
 source "$(dirname "$0")/lib.sh"
 BUILD=$1
 
-E2E_TMP=$(mktemp -d /tmp/tumbel-package.XXXXXX)
-E2E_ARTIFACTS="${E2E_ARTIFACTS:-$E2E_TMP/artifacts}"
-mkdir -p "$E2E_ARTIFACTS"
+e2e_tmp package
 ROOT="$E2E_TMP/root"
 
 if ! cpack --config "$BUILD/CPackConfig.cmake" -B "$E2E_TMP/package" >"$E2E_TMP/cpack.log" 2>&1; then
@@ -50,8 +48,7 @@ export XDG_CONFIG_HOME="$HOME/.config"
 mkdir -p "$HOME"
 E2E_PROG="$PROG"
 E2E_INI="$XDG_CONFIG_HOME/tumbel2/Tumbel2.ini"
-e2e_start_x
-if e2e_start_program; then
+if e2e_start_x && e2e_start_program; then
   e2e_key alt+q
   e2e_check "the installed program ends cleanly" e2e_wait_exit 10
   e2e_check "its settings file is in the configuration folder" test -f "$E2E_INI"

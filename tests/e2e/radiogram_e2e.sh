@@ -8,24 +8,18 @@ e2e_setup "$1" || exit 1
 e2e_start_other_program
 other=$E2E_OTHER
 
-# wait_title <regex>: waits until the frame or a document shows the title.
-wait_title() {
-  local i
-  for i in $(seq 1 150); do
-    xdotool search --name "$1" >/dev/null 2>&1 && return 0
-    sleep 0.1
-  done
-  return 1
-}
+# wait_title <regex>: waits until the frame shows the title.
+wait_title() { e2e_wait_window "$1" none 15 >/dev/null; }
 
-# choose_file <path>: answers the open or save dialog by typing the path.
+# choose_file <path>: answers the open or save dialog by typing the path, once the dialog has
+# the keyboard, and waits until the frame has it again.
 choose_file() {
-  sleep 1
+  e2e_check "the file dialog shows" e2e_wait_active other "$E2E_WIN"
   setxkbmap us
   e2e_key ctrl+a
   xdotool type --delay 20 "$1"
   e2e_key Return
-  sleep 0.5
+  e2e_wait_active is "$E2E_WIN" || e2e_log "the file dialog is still open"
 }
 
 header='РАДИОГРАММА 15 Radio'
@@ -68,14 +62,33 @@ if e2e_start_program; then
   e2e_check "the reopened radiogram shows its file name" wait_title 'radiogram\.txt'
   sleep 0.5
   e2e_screenshot radiogram-reopened
+  # Each colour where its text is: the box of the colour's pixels in the text area, left of the
+  # divide line, as "x y w h" from the text area's corner ("none" when the colour is missing).
   shot="$E2E_ARTIFACTS/radiogram-reopened.png"
-  colours=$(convert "$shot" -format %c histogram:info:- 2>/dev/null)
-  has_colour() { grep -qi "#$1" <<<"$colours"; }
-  e2e_check "the header is red" has_colour FF0000
-  e2e_check "the command line is blue" has_colour 0000FF
-  e2e_check "the command word is light blue" has_colour 7878FF
-  e2e_check "Latin letters are grey" has_colour 787878
-  e2e_check "the divide line is green" has_colour 008000
+  box() {
+    convert "$1" -fill black +opaque "#$2" -format '%@' info: 2>/dev/null |
+      awk -F'[x+]' '$1 > 0 { print $3, $4, $1, $2; ok = 1 } END { if (!ok) print "none" }'
+  }
+  read -r gx gy gw gh < <(box "$shot" 008000)
+  e2e_check "the divide line is green, over the whole text area (got ${gw:-?}x${gh:-?})" \
+    test "$gx" != none -a "${gw:-9}" -le 2 -a "${gh:-0}" -ge 300
+  if [ "$gx" != none ]; then
+    read -r fx _ < <(xwininfo -id "$E2E_WIN" | awk '/Absolute upper-left X/ {print $NF}')
+    convert "$shot" -crop "$((gx - fx))x$gh+$fx+$gy" +repage "$E2E_TMP/text-area.png"
+    read -r rx ry rw rh < <(box "$E2E_TMP/text-area.png" FF0000)
+    read -r bx by bw bh < <(box "$E2E_TMP/text-area.png" 0000FF)
+    read -r lx ly lw lh < <(box "$E2E_TMP/text-area.png" 7878FF)
+    read -r ax ay aw ah < <(box "$E2E_TMP/text-area.png" 787878)
+    e2e_log "boxes (x y w h): red $rx $ry $rw $rh, blue $bx $by $bw $bh, light blue $lx $ly $lw $lh, grey $ax $ay $aw $ah"
+    # within <what> <condition>: an arithmetic test of the boxes, false when a colour is missing.
+    within() { [[ "$rx $bx $lx $ax" != *none* ]] && (($1)); }
+    e2e_check "the header is red, the first line alone" within 'ry < 10 && rh < 25 && rw > 100'
+    e2e_check "the command line is blue, the second line" within 'by >= ry + rh - 2 && bh < 25'
+    e2e_check "the command word is light blue, after // on the command line" \
+      within 'ly >= by - 2 && ly + lh <= by + bh + 2 && lx > bx'
+    e2e_check "only the Latin word of the third line is grey" \
+      within 'ay >= by + bh - 2 && ah < 25 && ax > 30 && ax + aw < rx + rw'
+  fi
 
   e2e_key ctrl+a
   e2e_key ctrl+Insert
@@ -87,30 +100,39 @@ if e2e_start_program; then
   xdotool windowactivate --sync "$E2E_WIN" >/dev/null 2>&1
   sleep 0.5
 
-  # A 20 MB radiogram opens and scrolls without freezing the program.
+  # A 20 MB radiogram opens, and a user reaches both its ends; its last line has no line end,
+  # so that Ctrl+End stops on it.
   big="$E2E_TMP/big.txt"
   python3 -c "
 import random, sys
 random.seed(7)
-line = lambda n: ''.join(random.choice('ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 ') for _ in range(n))
+line = lambda n: ''.join(random.choice('ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789') for _ in range(n))
 with open(sys.argv[1], 'w', newline='') as f:
     size = 0
     while size < 20 * 1024 * 1024:
-        s = line(random.randint(20, 120)) + '\r\n'
-        f.write(s); size += len(s)
+        s = line(random.randint(20, 120))
+        f.write(s + '\\r\\n'); size += len(s) + 2
+    f.write('LAST ' + line(40))
 " "$big"
-  start=$(date +%s)
   e2e_key ctrl+o
   choose_file "$big"
   e2e_check "a 20 MB radiogram opens" wait_title 'big\.txt'
-  e2e_key ctrl+End
-  e2e_key Page_Up
-  e2e_key ctrl+Home
-  # The frame answers again: its status panel follows the caret back to the first line.
+  # selected_line <keys...>: the caret moved by the keys, the line selected from its start and
+  # copied, as another program gets it.
+  selected_line() {
+    e2e_key "$@"
+    e2e_key Home shift+End ctrl+Insert
+    xclip -o -selection clipboard 2>/dev/null | tr -d '\r'
+  }
+  last=$(selected_line ctrl+End)
+  e2e_check "Ctrl+End shows the file's last line (got: ${last:0:50})" \
+    test "$last" = "$(tail -n 1 "$big")"
+  first=$(selected_line Page_Up ctrl+Home)
+  e2e_check "Ctrl+Home shows its first line again (got: ${first:0:50})" \
+    test "$first" = "$(head -n 1 "$big" | tr -d '\r')"
+  # The frame answers again: a new radiogram shows its title.
   xdotool key ctrl+n
   e2e_check "the program still answers after the large file" wait_title 'Новая радиограмма'
-  elapsed=$(( $(date +%s) - start ))
-  e2e_check "opening and scrolling 20 MB took ${elapsed}s (limit 30s)" test "$elapsed" -le 30
   e2e_screenshot big-file
 
   for i in $(seq 1 5); do

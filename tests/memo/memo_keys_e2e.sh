@@ -5,9 +5,7 @@
 source "$(dirname "$0")/../e2e/lib.sh"
 
 DEMO=$1
-E2E_TMP=$(mktemp -d /tmp/tumbel-memo-e2e.XXXXXX)
-E2E_ARTIFACTS="${E2E_ARTIFACTS:-$E2E_TMP/artifacts}"
-mkdir -p "$E2E_ARTIFACTS"
+e2e_tmp memo-e2e
 DUMP="$E2E_TMP/lines.bin"
 
 # The memo's bytes in hex, without separators.
@@ -28,25 +26,18 @@ expect_bytes() {
 }
 
 if ! e2e_start_x; then
-  echo "0 passed, 1 failed"
-  exit 1
+  e2e_fail "an X server starts"
+  e2e_finish
+  exit
 fi
 setxkbmap -layout us
 "$DEMO" --empty --oem --dump "$DUMP" >"$E2E_TMP/demo.log" 2>&1 &
 E2E_APP_PID=$!
-WIN=""
-for i in $(seq 1 100); do
-  WIN=$(xdotool search --onlyvisible --name '^memo_demo$' 2>/dev/null | head -n 1)
-  [ -n "$WIN" ] && break
-  sleep 0.1
-done
-if [ -z "$WIN" ]; then
+if ! WIN=$(e2e_wait_window '^memo_demo$' none 10) || ! e2e_activate "$WIN"; then
   e2e_fail "the memo_demo window appears"
   e2e_finish
-  exit $?
+  exit
 fi
-sleep 0.5
-xdotool windowactivate --sync "$WIN" >/dev/null 2>&1 || true
 # The top memo holds the focus; a click in it makes sure.
 xdotool mousemove --window "$WIN" 200 100 click 1
 sleep 0.3

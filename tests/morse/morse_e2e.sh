@@ -30,11 +30,45 @@ for i in $(seq 1 100); do
 done
 e2e_check "the test's sound server runs" pactl info
 
-# record_start <file> / record_stop: records the null sink's monitor.
+# record_start <file> / record_stop: records the null sink's monitor. The monitor carries
+# silence all the time, so once the first samples are written the recording is running and
+# nothing played after it is lost.
 record_start() {
-  parec --device=tumbel.monitor --format=s16le --rate=$rate --channels=1 --raw >"$1" &
+  local i
+  parec --device=tumbel.monitor --format=s16le --rate=$rate --channels=1 --raw \
+    --latency-msec=20 >"$1" &
   recorder=$!
-  sleep 0.5
+  for i in $(seq 1 100); do
+    [ -s "$1" ] && return 0
+    sleep 0.05
+  done
+  e2e_fail "the recorder writes no samples"
+}
+
+# marks <raw file>: the milliseconds of silence before the first mark, the first mark's length,
+# and the shortest of the next 30 marks' (a dot). A mark ends at 4 ms without a loud sample.
+marks() {
+  od -An -v -td2 -w2 "$1" | awk -v rate=$rate '
+    { n++; s = $1 < 0 ? -$1 : $1 }
+    s > 300 { if (!on) { on = 1; start = n }; last = n; next }
+    on && n - last > rate * 0.004 {
+      on = 0; m++
+      len = (last - start + 1) * 1000 / rate
+      if (m == 1) { lead = (start - 1) * 1000 / rate; first = len }
+      else if (m == 2 || len < dot) dot = len
+      if (m > 30) exit
+    }
+    END { if (m < 2) print "none"; else printf "%.0f %.0f %.0f\n", lead, first, dot }'
+}
+
+# check_lead <raw file>: the recording began before the sound; a recorder that began late
+# would cut the first sign and blame the program.
+check_lead() {
+  local extent
+  extent=$("$decode" "$1" "$rate" --extent)
+  e2e_log "sound (first, last, length in seconds): $extent"
+  e2e_check "the recording of $(basename "$1") begins with silence (else the recorder began late)" \
+    awk -v e="$extent" 'BEGIN { split(e, x, " "); exit !(x[1] != "silent" && x[1] >= 0.02) }'
 }
 record_stop() {
   kill "$recorder" 2>/dev/null
@@ -45,6 +79,16 @@ record_stop() {
 # caret blinks at the start of a line.
 strip() {
   import -window "$E2E_WIN" -crop "860x$2+30+$1" +repage rgb:- 2>/dev/null | md5sum
+}
+
+# keep_strip <y0> <height> <name>: the same strip kept as a picture; changed <a> <b>: the box
+# "x y w h" of the pixels that differ between two kept strips, or "none".
+keep_strip() { import -window "$E2E_WIN" -crop "860x$2+30+$1" +repage "$E2E_TMP/$3.png" 2>/dev/null; }
+changed() {
+  compare -fuzz 3% -highlight-color white -lowlight-color black -compose src \
+    "$E2E_TMP/$1.png" "$E2E_TMP/$2.png" "$E2E_TMP/changed.png" 2>/dev/null
+  convert "$E2E_TMP/changed.png" -format '%@' info: 2>/dev/null |
+    awk -F'[x+]' '$1 > 0 { print $3, $4, $1, $2; ok = 1 } END { if (!ok) print "none" }'
 }
 
 type_ru() { setxkbmap ru; sleep 0.2; xdotool type --delay 40 "$1"; setxkbmap us; }
@@ -93,19 +137,31 @@ if e2e_start_program env PULSE_SERVER="$PULSE_SERVER"; then
   sleep 0.5
   status_before=$(strip 570 30)
   text_before=$(strip 80 60)
+  keep_strip 570 30 status-before
+  keep_strip 80 60 text-before
 
   record_start "$E2E_TMP/played.raw"
   e2e_key F9
   # The sound server may take a second to start the stream; the mark follows what is heard.
   sleep 3
-  status_during=$(strip 570 30)
-  text_during=$(strip 80 60)
+  keep_strip 570 30 status-during
+  keep_strip 80 60 text-during
   e2e_screenshot keying
-  e2e_check "the status bar shows the keying" test "$status_during" != "$status_before"
-  e2e_check "the character being keyed is marked" test "$text_during" != "$text_before"
+  # The progress is a text in the notice panel, right of the caret's and the selection's panels;
+  # the mark covers one character of the first line, the one being keyed.
+  read -r sx sy sw sh < <(changed status-before status-during)
+  e2e_check "the notice panel shows the keying (changed: ${sw:-?}x${sh:-?} at ${sx:-?})" \
+    test "$sx" != none -a "${sx:-0}" -ge 150 -a "${sw:-0}" -ge 50
+  read -r mx my mw mh < <(changed text-before text-during)
+  e2e_check "one character of the first line is marked (changed: ${mw:-?}x${mh:-?} at ${mx:-?},${my:-?})" \
+    test "$mx" != none -a "${mw:-0}" -ge 5 -a "${mw:-99}" -le 24 -a "${mh:-99}" -le 26 -a "${my:-99}" -le 10
   e2e_check "keying ends by itself" wait_status "$status_before"
   sleep 0.5
   record_stop
+  check_lead "$E2E_TMP/played.raw"
+  read -r lead first dot < <(marks "$E2E_TMP/played.raw")
+  e2e_check "the first mark is whole: ${first:-?} ms, a dot ${dot:-?} ms (else the program cut it)" \
+    awk -v f="${first:-0}" -v d="${dot:-0}" 'BEGIN { exit !(d > 0 && f >= 0.8 * d) }'
   heard=$("$decode" "$E2E_TMP/played.raw" "$rate")
   e2e_log "heard: $heard"
   e2e_check "the recording decodes to the radiogram's groups" test "$heard" = "$groups"
@@ -117,8 +173,8 @@ if e2e_start_program env PULSE_SERVER="$PULSE_SERVER"; then
   e2e_key Escape
   sleep 3
   record_stop
+  check_lead "$E2E_TMP/stopped.raw"
   extent=$("$decode" "$E2E_TMP/stopped.raw" "$rate" --extent)
-  e2e_log "sound (first, last, length in seconds): $extent"
   e2e_check "Esc stops the sound at once" \
     awk -v e="$extent" 'BEGIN { split(e, x, " "); exit !(x[1] != "silent" && x[3] - x[2] > 2.5) }'
   e2e_check "after Esc the status bar is as before" test "$(strip 570 30)" = "$status_before"
@@ -130,8 +186,8 @@ if e2e_start_program env PULSE_SERVER="$PULSE_SERVER"; then
   e2e_key ctrl+w
   sleep 3
   record_stop
+  check_lead "$E2E_TMP/closed.raw"
   extent=$("$decode" "$E2E_TMP/closed.raw" "$rate" --extent)
-  e2e_log "sound (first, last, length in seconds): $extent"
   e2e_check "closing the radiogram stops the sound" \
     awk -v e="$extent" 'BEGIN { split(e, x, " "); exit !(x[1] != "silent" && x[3] - x[2] > 2.5) }'
   e2e_check "after closing it the status bar shows its notice again" \

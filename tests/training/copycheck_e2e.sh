@@ -26,16 +26,6 @@ pixels() {
   convert "$shot" -crop "$4x$5+$((ox + $2))+$((oy + $3))" txt:- 2>/dev/null | grep -c "$6"
 }
 
-window_named() {
-  local i id
-  for i in $(seq 1 50); do
-    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
-
 type_us() { setxkbmap us; sleep 0.2; xdotool type --delay 40 "$1"; sleep 0.3; }
 clipboard_text() { xclip -o -selection clipboard 2>/dev/null | tr -d '\r'; }
 # The active radiogram's whole text as another program gets it.
@@ -63,7 +53,7 @@ if e2e_start_program; then
   click "$E2E_WIN" 140 8
   e2e_key Down
   e2e_key Return
-  generator=$(window_named '^Автоматизация$')
+  generator=$(e2e_wait_window '^Автоматизация$')
   e2e_check "the generator window shows" test -n "$generator"
   xdotool windowmove "$generator" 760 460
   sleep 0.5
@@ -103,7 +93,7 @@ if e2e_start_program; then
 
   # Ctrl+F9 checks the copy against the generated radiogram, the other one open.
   e2e_key ctrl+F9
-  check=$(window_named '^Проверка приёма$')
+  check=$(e2e_wait_window '^Проверка приёма$')
   e2e_check "Ctrl+F9 shows the check" test -n "$check"
   xdotool windowmove "$check" 660 0 windowsize "$check" 615 440
   sleep 0.5
@@ -140,7 +130,7 @@ if e2e_start_program; then
   best=$(awk -F'|' '$3 + 0 == 0' <<<"$rows" | tail -n 1 | cut -d'|' -f1 | tr -d ' ')
   e2e_log "copied wrong most: $worst; copied right: $best"
   click "$check" 120 $((ch - 22)) # Дополнительная тренировка
-  generator=$(window_named '^Автоматизация$')
+  generator=$(e2e_wait_window '^Автоматизация$')
   e2e_screenshot drill-weights
   click "$generator" "${button_create[@]}"
   drill=$(radiogram_text)
