@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-multimedia-dev qt6-translations-l10n libgl-dev libgtest-dev libgmock-dev libbenchmark-dev libqscintilla2-qt6-dev
+  qt6-base-dev libqt6sql6-sqlite qt6-multimedia-dev qt6-translations-l10n libgl-dev libgtest-dev libgmock-dev libbenchmark-dev libqscintilla2-qt6-dev
   xvfb xauth xdotool xclip x11-xkb-utils openbox imagemagick fonts-dejavu-core
   poppler-utils desktop-file-utils
   pulseaudio pulseaudio-utils
