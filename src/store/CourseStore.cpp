@@ -69,12 +69,22 @@ std::string PutAside(const std::string& File) {
   return QStringToAnsi(aside);
 }
 
+// Whether the file begins as every SQLite database does (an empty file is a new one). Looked at
+// before the database library opens it: on a file that is no database it would drop the log
+// beside it when closing.
+bool LooksLikeDatabase(const QString& Path) {
+  QFile file(Path);
+  if (!file.open(QIODevice::ReadOnly))
+    return false;
+  const QByteArray header = file.read(16);
+  return header.isEmpty() || header == QByteArray("SQLite format 3", 16);
+}
+
 // The database open and read; none when the file is no database, is damaged or cannot be read.
 std::unique_ptr<TSqlConnection> OpenReadable(const std::string& File, const TStoreOptions& Options,
                                              int& Version) {
   const QString path = AnsiToQString(File);
-  const QFileInfo info(path);
-  if (info.exists() && !info.isReadable())
+  if (QFileInfo::exists(path) && !LooksLikeDatabase(path))
     return nullptr;
   try {
     auto connection = std::make_unique<TSqlConnection>(Sqlite(), path, Options.BusyTimeoutMs);
