@@ -309,6 +309,8 @@ TEST_F(StoreFileTest, AHeldDatabaseIsReportedBusyAndNeverOverwritten) {
       EXPECT_EQ(problem.Kind, TStoreProblemKind::NotStored);
       EXPECT_EQ(problem.Reason, TStoreReason::Busy);
     }
+    // A copy that starts meanwhile reads what was committed before.
+    EXPECT_EQ(Open("Tumbel2.sqlite", impatient)->Trainees().size(), 1u);
     // A file another copy is starting is not taken for a damaged one.
     auto starter = Connect(Path("new.sqlite"));
     TWriteTransaction starting(*starter);
