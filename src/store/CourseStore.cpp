@@ -118,6 +118,8 @@ class TCourseStoreData {
 public:
   std::string File;
   std::optional<TStoreProblem> Notice;
+  // The embedded file's; a server's database gets its own when it comes.
+  const TSqlDialect& Dialect = Sqlite();
   std::unique_ptr<TSqlConnection> Connection;
 
   TStoreProblem Problem(TStoreProblemKind Kind) const {
@@ -129,8 +131,7 @@ public:
   EStoreError Error(TStoreProblemKind Kind) const { return EStoreError(Problem(Kind)); }
   EStoreError Failure(TStoreProblemKind Kind, const ESqlFailure& Failure) const {
     TStoreProblem problem = Problem(Kind);
-    problem.Reason =
-        Connection ? Connection->Dialect().Reason(Failure.Error) : Sqlite().Reason(Failure.Error);
+    problem.Reason = Dialect.Reason(Failure.Error);
     problem.Detail = QStringToAnsi(Failure.Error.text());
     return EStoreError(problem);
   }
