@@ -2,6 +2,7 @@
 // loop, and at exit each window writing its settings.
 #include "Application.h"
 #include "CodePages.h"
+#include "FirstPaint.h"
 #include "MorseCommandLine.h"
 #include "Unit_DialogAutomation.h"
 #include "Unit_DialogMorse.h"
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
   formMain->AttachFormCopyCheck(formCopyCheck);
 
   formMain->show();
+  AfterFirstPaint(formMain, PrintFirstPaintMark);
   const int result = app.exec();
 
   // Every long-lived window writes its settings as it is destroyed, the last created first.
