@@ -80,8 +80,12 @@ TContender ParseContender(const std::string& Text) {
   const size_t space = Text.find(' ');
   c.Path = Text.substr(0, space);
   c.Argument = space == std::string::npos ? std::string() : Text.substr(space + 1);
+  // The file and its folder: programs of two builds tell apart.
   const size_t slash = c.Path.find_last_of('/');
-  c.Name = (slash == std::string::npos ? c.Path : c.Path.substr(slash + 1)) +
+  const size_t folder = slash == std::string::npos ? std::string::npos
+                        : slash == 0               ? 0
+                                                   : c.Path.find_last_of('/', slash - 1);
+  c.Name = (folder == std::string::npos ? c.Path : c.Path.substr(folder + 1)) +
            (c.Argument.empty() ? "" : " " + c.Argument);
   return c;
 }

@@ -294,9 +294,10 @@ void TFormMain::FormCreate(const QString& ProgramFile) {
   ExeDir = QStringToAnsi(QDir::toNativeSeparators(program.absolutePath())) + "/";
   IniFileName = SettingsFolder(ExeDir) + SettingsFileName(QStringToAnsi(program.fileName()));
   SettingsRead();
+  // The program hooks the application's activation once the frame is on the screen, so that
+  // the clipboard's first conversion does not hold up the first picture.
   Application().OnActivate = [this] { AppActivate(); };
   Application().OnDeactivate = [this] { AppDeActivate(); };
-  Application().HookActivation();
   // The background take-over is the client area's own paint (TMdiClientArea).
 }
 
