@@ -10,6 +10,8 @@
 #include <cstring>
 
 int main(int argc, char** argv) {
+  // As the program does: no question to the session bus for a global menu.
+  QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
   QApplication app(argc, argv);
   QMainWindow window;
   window.setWindowTitle("Start peer");

@@ -81,6 +81,9 @@ int main(int argc, char** argv) {
   if (IsMorseCommandLine(arguments))
     return RunCommandLine(argc, argv, arguments);
 
+  // The menu bar stays in the frame: offering it to the desktop's global menu asks the session
+  // bus at the menu bar's creation, before the frame can be shown.
+  QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
   QApplication app(argc, argv);
   app.setQuitOnLastWindowClosed(false);
   Application().Title = "Tumbel 2.0";
