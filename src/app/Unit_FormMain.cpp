@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
+#include <QLayout>
 #include <QMenuBar>
 #include <QPainter>
 #include <QStatusBar>
@@ -31,6 +32,20 @@ constexpr int BackgroundTileSize = 76;
 constexpr int ImageCount = 24;
 
 QString Q(const std::string& Ansi) { return AnsiToQString(Ansi); }
+
+// A flat toolbar with a line along its left edge, drawn by hand: a style sheet would give the
+// frame a style of its own to build and polish before its first picture.
+class TInnerToolBar : public QToolBar {
+public:
+  explicit TInnerToolBar(QWidget* Parent) : QToolBar(Parent) {}
+
+protected:
+  void paintEvent(QPaintEvent* /*Event*/) override {
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::Mid));
+    painter.drawLine(0, 0, 0, height() - 1);
+  }
+};
 
 // The picture drawn when the program folder lacks its background: a plain green tile.
 QPixmap FallbackTile() {
@@ -223,13 +238,12 @@ void TFormMain::CreateMenus() {
 }
 
 QToolBar* TFormMain::NewInnerToolBar(const char* Name, const std::vector<TAction*>& Buttons) {
-  auto* bar = new QToolBar(ToolBar);
+  auto* bar = new TInnerToolBar(ToolBar);
   bar->setObjectName(Name);
   bar->setIconSize(QSize(16, 16));
   bar->setMovable(false);
   bar->setFloatable(false);
-  bar->setStyleSheet("QToolBar { border: none; border-left: 1px solid palette(mid); "
-                     "padding-left: 2px; }");
+  bar->layout()->setContentsMargins(3, 3, 3, 3);
   for (TAction* action : Buttons) {
     if (!action) {
       bar->addSeparator();
