@@ -243,6 +243,7 @@ QToolBar* TFormMain::NewInnerToolBar(const char* Name, const std::vector<TAction
   bar->setIconSize(QSize(16, 16));
   bar->setMovable(false);
   bar->setFloatable(false);
+  // The edge line and two pixels of room on the left; as much room on the other sides.
   bar->layout()->setContentsMargins(3, 3, 3, 3);
   for (TAction* action : Buttons) {
     if (!action) {
