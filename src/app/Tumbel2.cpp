@@ -1,7 +1,8 @@
-// Program start: the application, then the long-lived windows in their order, the message
-// loop, and at exit each window writing its settings.
+// Program start: the application and the frame, the message loop, the other long-lived windows
+// in their order once the frame is on the screen, and at exit each window writing its settings.
 #include "Application.h"
 #include "CodePages.h"
+#include "FirstPaint.h"
 #include "MorseCommandLine.h"
 #include "Unit_DialogAutomation.h"
 #include "Unit_DialogMorse.h"
@@ -30,6 +31,47 @@ int RunCommandLine(int argc, char** argv, const QStringList& Arguments) {
   return RunMorseCommandLine(Arguments, iniFileName, std::cout, std::cerr, isatty(STDERR_FILENO));
 }
 
+// The long-lived windows beside the frame, in the order they take from one another.
+class TLongLivedWindows {
+public:
+  void Create(TFormMain* FormMain) {
+    // Before any document window: they take their font, colours and column from it.
+    FDialogSettings = new TDialogSettings;
+    FFormAbout = new TFormAbout;
+    FormMain->FormAbout = FFormAbout;
+    FDialogPasteSymbol = new TDialogPasteSymbol;
+    FDialogAutomation = new TDialogAutomation;
+    FormMain->AttachDialogAutomation(FDialogAutomation);
+    FDialogMorse = new TDialogMorse;
+    FFormCopyCheck = new TFormCopyCheck;
+    FormMain->AttachFormCopyCheck(FFormCopyCheck);
+  }
+
+  // Every window writes its settings as it is destroyed, the last created first; a frame that
+  // was never shown made none of them.
+  void Destroy() {
+    if (!FDialogSettings)
+      return;
+    FFormCopyCheck->FormDestroy();
+    delete FFormCopyCheck;
+    delete FDialogMorse;
+    FDialogAutomation->FormDestroy();
+    delete FDialogAutomation;
+    delete FDialogPasteSymbol;
+    FFormAbout->FormDestroy();
+    delete FFormAbout;
+    delete FDialogSettings;
+  }
+
+private:
+  TDialogSettings* FDialogSettings = nullptr;
+  TFormAbout* FFormAbout = nullptr;
+  TDialogPasteSymbol* FDialogPasteSymbol = nullptr;
+  TDialogAutomation* FDialogAutomation = nullptr;
+  TDialogMorse* FDialogMorse = nullptr;
+  TFormCopyCheck* FFormCopyCheck = nullptr;
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -39,6 +81,9 @@ int main(int argc, char** argv) {
   if (IsMorseCommandLine(arguments))
     return RunCommandLine(argc, argv, arguments);
 
+  // The menu bar stays in the frame: offering it to the desktop's global menu asks the session
+  // bus at the menu bar's creation, before the frame can be shown.
+  QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
   QApplication app(argc, argv);
   app.setQuitOnLastWindowClosed(false);
   Application().Title = "Tumbel 2.0";
@@ -46,31 +91,20 @@ int main(int argc, char** argv) {
 
   auto* formMain = new TFormMain;
   formMain->FormCreate();
-  // Before any document window: they take their font, colours and column from it.
-  auto* dialogSettings = new TDialogSettings;
-  auto* formAbout = new TFormAbout;
-  formMain->FormAbout = formAbout;
-  auto* dialogPasteSymbol = new TDialogPasteSymbol;
-  auto* dialogAutomation = new TDialogAutomation;
-  formMain->AttachDialogAutomation(dialogAutomation);
-  auto* dialogMorse = new TDialogMorse;
-  auto* formCopyCheck = new TFormCopyCheck;
-  formMain->AttachFormCopyCheck(formCopyCheck);
-
   formMain->show();
+
+  // The hidden windows, and the clipboard's conversion on activation, wait until the frame is
+  // on the screen; they are made before any input is handled, so no command finds them missing.
+  TLongLivedWindows windows;
+  AfterFirstPaint(formMain, [formMain, &windows] {
+    PrintFirstPaintMark();
+    windows.Create(formMain);
+    Application().HookActivation();
+  });
   const int result = app.exec();
 
-  // Every long-lived window writes its settings as it is destroyed, the last created first.
   // Document windows still open have all answered the exit check and are discarded.
-  formCopyCheck->FormDestroy();
-  delete formCopyCheck;
-  delete dialogMorse;
-  dialogAutomation->FormDestroy();
-  delete dialogAutomation;
-  delete dialogPasteSymbol;
-  formAbout->FormDestroy();
-  delete formAbout;
-  delete dialogSettings;
+  windows.Destroy();
   formMain->FormDestroy();
   delete formMain;
   return result;

@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
+#include <QLayout>
 #include <QMenuBar>
 #include <QPainter>
 #include <QStatusBar>
@@ -31,6 +32,20 @@ constexpr int BackgroundTileSize = 76;
 constexpr int ImageCount = 24;
 
 QString Q(const std::string& Ansi) { return AnsiToQString(Ansi); }
+
+// A flat toolbar with a line along its left edge, drawn by hand: a style sheet would give the
+// frame a style of its own to build and polish before its first picture.
+class TInnerToolBar : public QToolBar {
+public:
+  explicit TInnerToolBar(QWidget* Parent) : QToolBar(Parent) {}
+
+protected:
+  void paintEvent(QPaintEvent* /*Event*/) override {
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::Mid));
+    painter.drawLine(0, 0, 0, height() - 1);
+  }
+};
 
 // The picture drawn when the program folder lacks its background: a plain green tile.
 QPixmap FallbackTile() {
@@ -224,13 +239,13 @@ void TFormMain::CreateMenus() {
 
 QToolBar* TFormMain::NewInnerToolBar(const char* Name, const std::vector<TAction*>& Buttons,
                                      QToolBar* Before) {
-  auto* bar = new QToolBar(ToolBar);
+  auto* bar = new TInnerToolBar(ToolBar);
   bar->setObjectName(Name);
   bar->setIconSize(QSize(16, 16));
   bar->setMovable(false);
   bar->setFloatable(false);
-  bar->setStyleSheet("QToolBar { border: none; border-left: 1px solid palette(mid); "
-                     "padding-left: 2px; }");
+  // The edge line and two pixels of room on the left; as much room on the other sides.
+  bar->layout()->setContentsMargins(3, 3, 3, 3);
   for (TAction* action : Buttons) {
     if (!action) {
       bar->addSeparator();
@@ -299,9 +314,10 @@ void TFormMain::FormCreate(const QString& ProgramFile) {
   ExeDir = QStringToAnsi(QDir::toNativeSeparators(program.absolutePath())) + "/";
   IniFileName = SettingsFolder(ExeDir) + SettingsFileName(QStringToAnsi(program.fileName()));
   SettingsRead();
+  // The program hooks the application's activation once the frame is on the screen, so that
+  // the clipboard's first conversion does not hold up the first picture.
   Application().OnActivate = [this] { AppActivate(); };
   Application().OnDeactivate = [this] { AppDeActivate(); };
-  Application().HookActivation();
   // The background take-over is the client area's own paint (TMdiClientArea).
 }
 
