@@ -21,6 +21,7 @@ const std::vector<std::pair<const char*, const char*>>& TextDefaults() {
       {"OrderNoCode", "Для знака «%s» нет кода Морзе."},
       {"OrderTooShort", "В порядке должно быть не меньше двух знаков."},
       {"LessonHeader", "УРОК %s: %s"},
+      {"TestHeader", "ЗАЧЁТ, УРОК %s: %s"},
       {"IntroductionHeader", "НОВЫЙ ЗНАК: %s"},
       {"NoWords", "Из знаков урока %s не складывается ни одно слово."},
       {"NoCallsigns", "Для позывных в уроке %s нужны хотя бы одна буква и одна цифра."},
