@@ -2,6 +2,7 @@
 // loop, and at exit each window writing its settings.
 #include "Application.h"
 #include "CodePages.h"
+#include "CourseCommandLine.h"
 #include "MorseCommandLine.h"
 #include "Unit_DialogAutomation.h"
 #include "Unit_DialogMorse.h"
@@ -21,12 +22,15 @@
 
 namespace {
 
-// The batch export runs without windows, and so without a display.
+// The batch export and the course's hand-outs run without windows, and so without a display.
 int RunCommandLine(int argc, char** argv, const QStringList& Arguments) {
   QCoreApplication app(argc, argv);
   const QFileInfo program(QCoreApplication::applicationFilePath());
-  const std::string iniFileName = QStringToAnsi(QDir::toNativeSeparators(program.absolutePath())) +
-                                  "/" + SettingsFileName(QStringToAnsi(program.fileName()));
+  const std::string folder = QStringToAnsi(QDir::toNativeSeparators(program.absolutePath())) + "/";
+  const std::string iniFileName = folder + SettingsFileName(QStringToAnsi(program.fileName()));
+  if (IsCourseCommandLine(Arguments))
+    return RunCourseCommandLine(Arguments, iniFileName, folder, std::cout, std::cerr,
+                                isatty(STDERR_FILENO));
   return RunMorseCommandLine(Arguments, iniFileName, std::cout, std::cerr, isatty(STDERR_FILENO));
 }
 
@@ -36,7 +40,7 @@ int main(int argc, char** argv) {
   QStringList arguments;
   for (int i = 1; i < argc; ++i)
     arguments << QString::fromLocal8Bit(argv[i]);
-  if (IsMorseCommandLine(arguments))
+  if (IsCourseCommandLine(arguments) || IsMorseCommandLine(arguments))
     return RunCommandLine(argc, argv, arguments);
 
   QApplication app(argc, argv);
