@@ -4,7 +4,6 @@
 #include "IniFile.h"
 
 #include <algorithm>
-#include <cmath>
 
 TCourseSettings ValidCourseSettings(const TCourseSettings& Settings) {
   TCourseSettings s = Settings;
@@ -98,12 +97,6 @@ TOrderCheck CourseOrder(const TCourseSettings& Settings) {
 }
 
 std::string SpeedText(int Cpm, TSpeedUnit Unit, const TCourseTexts& Texts) {
-  if (Unit == TSpeedUnit::Cpm)
-    return CourseText(Texts, "SpeedCpm", {std::to_string(Cpm)});
-  // Tenths of a word per minute: a character is a fifth of a word, so one decimal is exact.
-  const int tenths = Cpm * 2;
-  std::string value = std::to_string(tenths / 10);
-  if (tenths % 10 != 0)
-    value += "," + std::to_string(tenths % 10);
-  return CourseText(Texts, "SpeedWpm", {value});
+  return CourseText(Texts, Unit == TSpeedUnit::Cpm ? "SpeedCpm" : "SpeedWpm",
+                    {SpeedValueText(Cpm, Unit)});
 }

@@ -3,6 +3,7 @@
 // either unit.
 #include "CourseOrder.h"
 #include "MorseOptions.h"
+#include "MorseSpeedUnit.h"
 #include "MorseTiming.h"
 
 #include <string>
@@ -11,7 +12,6 @@ class TIniFile;
 
 enum class TLessonTextKind { Groups, Words, Callsigns };
 enum class TTestRule { ErrorsPerText, SolidCopy };
-enum class TSpeedUnit { Cpm, Wpm };
 
 struct TCourseSettings {
   TCourseOrderKind Order = TCourseOrderKind::Latin;
@@ -52,12 +52,5 @@ TMorseOptions WithSpeeds(TMorseOptions Options, const TMorseTiming& Timing);
 // The signs of the chosen order: a built-in one, or the trainee's own as checked.
 TOrderCheck CourseOrder(const TCourseSettings& Settings);
 
-// Words per minute of the word PARIS, five characters to the word.
-inline double CpmToWpm(double Cpm) {
-  return Cpm / 5;
-}
-inline double WpmToCpm(double Wpm) {
-  return Wpm * 5;
-}
-// A speed in characters per minute as the unit shows it: "100 зн/мин", "20 сл/мин", "15,2 сл/мин".
+// A speed kept in characters per minute with its unit: "100 зн/мин", "20 сл/мин", "15,2 сл/мин".
 std::string SpeedText(int Cpm, TSpeedUnit Unit, const TCourseTexts& Texts);
