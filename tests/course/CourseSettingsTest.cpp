@@ -70,3 +70,26 @@ TEST(CourseSettings, KeptInTheSettingsFileAndBroughtIntoRange) {
 }
 
 } // namespace
+
+namespace {
+
+int Fields(const std::string& Text) {
+  int count = 0;
+  for (size_t at = Text.find("%s"); at != std::string::npos; at = Text.find("%s", at + 2))
+    ++count;
+  return count;
+}
+
+TEST(CourseTexts, LanguageFilesHoldEveryKey) {
+  const TCourseTexts builtIn = DefaultCourseTexts();
+  const TCourseTexts russian = ReadCourseTexts(TUMBEL_SOURCE_DIR "/resources/Rus.lng");
+  const TCourseTexts english = ReadCourseTexts(TUMBEL_SOURCE_DIR "/resources/Eng.lng");
+  EXPECT_EQ(russian, builtIn);
+  for (const auto& [key, text] : builtIn) {
+    EXPECT_NE(english.at(key), text) << key;
+    EXPECT_EQ(Fields(english.at(key)), Fields(text)) << key;
+  }
+  EXPECT_EQ(CourseText(english, "HowFarShort", {"4,0"}), "4,0 % short of the next lesson.");
+}
+
+} // namespace
