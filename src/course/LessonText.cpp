@@ -61,6 +61,19 @@ std::string Header(const std::string& Key, const TCourseSettings& Settings,
       {std::to_string(Settings.Lesson), SignsCaption(LessonSigns(Order, Settings.Lesson))}));
 }
 
+// At least Count symbols drawn in the table's shares by the generator, without its layout: its
+// text unframed holds the five-symbol groups a blank or a line apart.
+std::string GeneratedSymbols(TGenerateAnalizeData& Data, int64_t Count, TRandomSource& Random) {
+  TGeneratorParameters parameters;
+  parameters.TextVolume = static_cast<int32_t>((Count + 4) / 5);
+  parameters.Formating = false;
+  std::string symbols;
+  for (const char ch : GenerateText(Data, parameters, Random))
+    if (ch != ' ' && ch != '\r')
+      symbols += ch;
+  return symbols;
+}
+
 } // namespace
 
 double SignSeconds(unsigned char Sign, const TMorseLengths& Lengths) {
@@ -100,8 +113,7 @@ std::vector<std::string> ShareGroups(const TSignShares& Shares, int GroupSize, d
   const double shortestGroup =
       GroupSize * shortest + (GroupSize - 1) * lengths.CharGap + lengths.WordGap;
   const int64_t most = static_cast<int64_t>(Seconds / shortestGroup) + 1;
-  const int64_t total = most * GroupSize;
-  const std::string symbols = ShuffleAndFit(BuildPool(data, total), total, Random);
+  const std::string symbols = GeneratedSymbols(data, most * GroupSize, Random);
   size_t next = 0;
   return Timed(Seconds, Timing, [&] {
     const std::string group = symbols.substr(next, static_cast<size_t>(GroupSize));
