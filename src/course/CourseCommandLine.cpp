@@ -141,6 +141,13 @@ int RunCourseCommandLine(const QStringList& Arguments, const std::string& IniFil
     Out << Usage;
     return 0;
   }
+  // A character the radiogram's code page lacks would turn into "?", which has a sign.
+  for (const QChar ch : request.Order)
+    if (OemCharToUnicode(UnicodeToOemChar(ch.unicode())) != ch)
+      return bad("--order: " + AnsiToQString(CourseText(texts, "OrderNoCode", {"%s"}))
+                                   .replace("%s", ch)
+                                   .toLocal8Bit()
+                                   .toStdString());
   const TOrderCheck order = OrderOf(request.Order, settings);
   if (!order.Valid())
     return bad("--order: " +

@@ -120,6 +120,7 @@ TEST_F(CourseCommandLineTest, BadRequestsEndWithTheExportsStatuses) {
   } cases[] = {
       {{"--lesson", "2", "--order", "ККМ", "--text", "x.txt"}, 2, "встречается в порядке дважды"},
       {{"--lesson", "1", "--order", "К#", "--text", "x.txt"}, 2, "нет кода Морзе"},
+      {{"--lesson", "1", "--order", "К✓М", "--text", "x.txt"}, 2, "Для знака «✓» нет кода Морзе"},
       {{"--lesson", "1", "--order", "К", "--text", "x.txt"}, 2, "не меньше двух знаков"},
       {{"--lesson", "0", "--text", "x.txt"}, 2, "--lesson wants"},
       {{"--lesson", "40", "--order", "latin", "--text", "x.txt"}, 2, "1..39"},
