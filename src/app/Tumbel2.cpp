@@ -2,6 +2,7 @@
 // in their order once the frame is on the screen, and at exit each window writing its settings.
 #include "Application.h"
 #include "CodePages.h"
+#include "CourseCommandLine.h"
 #include "FirstPaint.h"
 #include "MorseCommandLine.h"
 #include "Unit_DialogAutomation.h"
@@ -22,12 +23,15 @@
 
 namespace {
 
-// The batch export runs without windows, and so without a display.
+// The batch export and the course's hand-outs run without windows, and so without a display.
 int RunCommandLine(int argc, char** argv, const QStringList& Arguments) {
   QCoreApplication app(argc, argv);
   const QFileInfo program(QCoreApplication::applicationFilePath());
-  const std::string iniFileName = QStringToAnsi(QDir::toNativeSeparators(program.absolutePath())) +
-                                  "/" + SettingsFileName(QStringToAnsi(program.fileName()));
+  const std::string folder = QStringToAnsi(QDir::toNativeSeparators(program.absolutePath())) + "/";
+  const std::string iniFileName = folder + SettingsFileName(QStringToAnsi(program.fileName()));
+  if (IsCourseCommandLine(Arguments))
+    return RunCourseCommandLine(Arguments, iniFileName, folder, std::cout, std::cerr,
+                                isatty(STDERR_FILENO));
   return RunMorseCommandLine(Arguments, iniFileName, std::cout, std::cerr, isatty(STDERR_FILENO));
 }
 
@@ -78,7 +82,7 @@ int main(int argc, char** argv) {
   QStringList arguments;
   for (int i = 1; i < argc; ++i)
     arguments << QString::fromLocal8Bit(argv[i]);
-  if (IsMorseCommandLine(arguments))
+  if (IsCourseCommandLine(arguments) || IsMorseCommandLine(arguments))
     return RunCommandLine(argc, argv, arguments);
 
   // The menu bar stays in the frame: offering it to the desktop's global menu asks the session

@@ -38,12 +38,11 @@ const char* const Usage =
     "  --help                this text\n"
     "\n"
     "Exit status: 0 when the file is complete, 2 for a missing or unreadable radiogram or a bad\n"
-    "option, 1 when the file cannot be written.\n";
-
-class EBadOption : public std::runtime_error {
-public:
-  using std::runtime_error::runtime_error;
-};
+    "option, 1 when the file cannot be written.\n"
+    "\n"
+    "A lesson of the course for hand-outs: Tumbel2 --lesson N --text OUT.txt [--export-wav "
+    "OUT.wav]\n"
+    "(Tumbel2 --lesson 1 --help tells more).\n";
 
 // The whole numbers of a value "a,b,c", each within its range.
 std::vector<int> Numbers(const QString& Option, const QString& Value,
@@ -62,8 +61,8 @@ std::vector<int> Numbers(const QString& Option, const QString& Value,
     std::string wanted;
     for (const auto& [min, max] : Ranges)
       wanted += (wanted.empty() ? "" : ",") + std::to_string(min) + ".." + std::to_string(max);
-    throw EBadOption(Option.toStdString() + " wants " + wanted + ", not '" + Value.toStdString() +
-                     "'");
+    throw EBadMorseOption(Option.toStdString() + " wants " + wanted + ", not '" +
+                          Value.toStdString() + "'");
   }
   return numbers;
 }
@@ -75,7 +74,10 @@ struct TExportRequest {
   bool Help = false;
 };
 
-void ApplyOption(const QString& Option, const std::function<QString()>& Value, TMorseOptions& o) {
+} // namespace
+
+void ApplyMorseOption(const QString& Option, const std::function<QString()>& Value,
+                      TMorseOptions& o) {
   if (Option == "--speed")
     o.CharSpeed = Numbers(Option, Value(), {{MinMorseSpeed, MaxMorseSpeed}})[0];
   else if (Option == "--overall-speed") {
@@ -91,8 +93,8 @@ void ApplyOption(const QString& Option, const std::function<QString()>& Value, T
     const QString value = Value();
     o.SampleRate = Numbers(Option, value, {{8000, 48000}})[0];
     if (ValidMorseOptions(o).SampleRate != o.SampleRate)
-      throw EBadOption("--rate wants one of 8000, 11025, 16000, 22050, 44100, 48000, not '" +
-                       value.toStdString() + "'");
+      throw EBadMorseOption("--rate wants one of 8000, 11025, 16000, 22050, 44100, 48000, not '" +
+                            value.toStdString() + "'");
   } else if (Option == "--noise") {
     o.NoiseSnr = Numbers(Option, Value(), {{-20, 60}})[0];
     o.Noise = true;
@@ -117,8 +119,10 @@ void ApplyOption(const QString& Option, const std::function<QString()>& Value, T
   else if (Option == "--seed")
     o.Seed = Numbers(Option, Value(), {{INT_MIN, INT_MAX}})[0];
   else
-    throw EBadOption("unknown option " + Option.toStdString());
+    throw EBadMorseOption("unknown option " + Option.toStdString());
 }
+
+namespace {
 
 TExportRequest ParseArguments(const QStringList& Arguments, TMorseOptions Defaults) {
   TExportRequest request;
@@ -136,17 +140,17 @@ TExportRequest ParseArguments(const QStringList& Arguments, TMorseOptions Defaul
       files << argument;
       continue;
     }
-    ApplyOption(
+    ApplyMorseOption(
         argument,
         [&]() {
           if (i + 1 >= Arguments.size())
-            throw EBadOption(argument.toStdString() + " wants a value");
+            throw EBadMorseOption(argument.toStdString() + " wants a value");
           return Arguments[++i];
         },
         request.Options);
   }
   if (!Arguments.contains("--export-wav") || files.size() != 2)
-    throw EBadOption("--export-wav wants a radiogram and a WAV file");
+    throw EBadMorseOption("--export-wav wants a radiogram and a WAV file");
   request.Radiogram = files[0];
   request.Output = files[1];
   return request;
@@ -218,7 +222,7 @@ int RunMorseCommandLine(const QStringList& Arguments, const std::string& IniFile
   TExportRequest request;
   try {
     request = ParseArguments(Arguments, defaults);
-  } catch (const EBadOption& error) {
+  } catch (const EBadMorseOption& error) {
     Err << "Tumbel2: " << error.what() << "\n"
         << "Try 'Tumbel2 --help'.\n";
     return 2;
@@ -237,16 +241,21 @@ int RunMorseCommandLine(const QStringList& Arguments, const std::string& IniFile
         << "\n";
     return 2;
   }
-  const int64_t total = KeyedSampleCount(lines, TKeyRange{}, request.Options);
-  TKeyer keyer(lines, TKeyRange{}, request.Options);
-  TProgressLine progress(Err, request.Output.toStdString(), ErrIsTerminal);
+  return ExportMorseWav(lines, request.Options, request.Output, Err, ErrIsTerminal);
+}
+
+int ExportMorseWav(std::shared_ptr<const TRadiogramLines> Lines, const TMorseOptions& Options,
+                   const QString& Output, std::ostream& Err, bool ErrIsTerminal) {
+  const int64_t total = KeyedSampleCount(Lines, TKeyRange{}, Options);
+  TKeyer keyer(Lines, TKeyRange{}, Options);
+  TProgressLine progress(Err, Output.toStdString(), ErrIsTerminal);
   keyer.OnBadSpeed = [&](int Line) {
     progress.Break();
     Err << "Tumbel2: line " << Line + 1 << ": speed not changed\n";
   };
   try {
     const TWavResult result =
-        WriteMorseWav(request.Output, keyer, total, [&progress](int64_t Done, int64_t Total) {
+        WriteMorseWav(Output, keyer, total, [&progress](int64_t Done, int64_t Total) {
           progress.Show(Done, Total);
           return true;
         });

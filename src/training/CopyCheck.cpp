@@ -138,7 +138,10 @@ private:
       case TAlignKind::Substitute:
         ++FResult.Symbols[sent].Sent;
         ++sentDone;
-        if (sent != got) {
+        if (sent == got)
+          Right();
+        else {
+          FRun = 0;
           ++FResult.SymbolsWrong;
           ++FResult.Symbols[sent].Wrong;
           ++FResult.Symbols[sent].TakenFor[got];
@@ -149,12 +152,14 @@ private:
       case TAlignKind::Delete:
         ++FResult.Symbols[sent].Sent;
         ++sentDone;
+        FRun = 0;
         ++FResult.SymbolsMissed;
         ++FResult.Symbols[sent].Wrong;
         ++FResult.Symbols[sent].Missed;
         MarkGap();
         break;
       default: // an added symbol
+        FRun = 0;
         ++FResult.SymbolsExtra;
         Mark(places[step.J - 1], TMarkKind::Error);
         FLast = places[step.J - 1];
@@ -162,6 +167,11 @@ private:
       }
     }
     FResult.SymbolsSent += static_cast<int>(Sent.size());
+  }
+
+  void Right() {
+    ++FRun;
+    FResult.LongestRightRun = std::max(FResult.LongestRightRun, FRun);
   }
 
   // Something sent is missing here: the character right after the last received symbol shows it
@@ -201,6 +211,7 @@ private:
   TCopyCheckResult FResult;
   std::map<TPlace, TMarkKind> FMarks;
   TPlace FLast{-1, 0};
+  int FRun = 0; // sent symbols copied right since the last error
 };
 
 // The analyser's way of counting a radiogram's shape: symbols in groups of five (rounded to the

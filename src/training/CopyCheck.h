@@ -67,6 +67,8 @@ struct TCopyCheckResult {
   int SymbolsWrong = 0;
   int SymbolsMissed = 0;
   int SymbolsExtra = 0;
+  // The most sent symbols in a row copied right, with nothing extra among them: solid copy.
+  int LongestRightRun = 0;
   // Indexed by the compared form of the sent symbol.
   std::array<TSymbolTally, 256> Symbols;
   // In the order of the received text, one per character.

@@ -9,3 +9,5 @@
 // sent symbol weighs its error rate, at least a tenth of the highest rate (all alike when none
 // was copied wrong), and the weights add up to 100.
 std::array<double, 256> DrillWeights(const TCopyCheckResult& Result);
+// The same rule over tallies gathered elsewhere (a trainee's history of each symbol).
+std::array<double, 256> DrillWeights(const std::array<TSymbolTally, 256>& Symbols);

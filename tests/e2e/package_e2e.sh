@@ -29,6 +29,7 @@ e2e_check "the binary is in the program folder" test -x "$PROG/Tumbel2"
 e2e_check "the installation marker is beside it" test -f "$PROG/Tumbel2.installed"
 e2e_check "the manual is in the program folder" test -f "$PROG/manual/ru/index.html"
 e2e_check "the language files are in the program folder" test -f "$PROG/Rus.lng"
+e2e_check "the course's word lists are in the program folder" test -f "$PROG/course/words-en.txt"
 e2e_check "bin/tumbel2 links to the binary" \
   test "$(readlink "$ROOT/usr/bin/tumbel2")" = ../lib/tumbel2/Tumbel2
 DESKTOP="$ROOT/usr/share/applications/tumbel2.desktop"
