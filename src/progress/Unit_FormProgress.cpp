@@ -159,6 +159,8 @@ void TFormProgress::CreateComponents() {
   GridSigns->verticalHeader()->setDefaultSectionSize(CellSize);
   GridSigns->setEditTriggers(QAbstractItemView::NoEditTriggers);
   GridSigns->setSelectionMode(QAbstractItemView::SingleSelection);
+  // The arrows move between the signs; Tab leaves the grid.
+  GridSigns->setTabKeyNavigation(false);
   GridSigns->setMinimumWidth(GridColumns * CellSize + 4);
   GridSigns->setMaximumWidth(GridColumns * CellSize + 24);
   LabelSigns->setBuddy(GridSigns);
