@@ -19,7 +19,9 @@ double DayStart(const std::string& Day) {
       QDate::fromString(QString::fromStdString(Day), Qt::ISODate).startOfDay().toMSecsSinceEpoch());
 }
 
-constexpr double HalfDayMs = 12.0 * 60 * 60 * 1000;
+constexpr double DayMs = 24.0 * 60 * 60 * 1000;
+// More ticks crowd a chart of the window's width.
+constexpr int MaxTicks = 10;
 
 } // namespace
 
@@ -57,8 +59,21 @@ TDayChartData DayChart(const std::vector<TDayProgress>& Days) {
     chart.MaxSpeed = std::max({chart.MaxSpeed, day.CharSpeed, day.OverallSpeed});
   }
   const double now = static_cast<double>(QDate::currentDate().startOfDay().toMSecsSinceEpoch());
-  chart.FirstX = (Days.empty() ? now : chart.Lesson.front().X) - HalfDayMs;
-  chart.LastX = (Days.empty() ? now : chart.Lesson.back().X) + HalfDayMs;
+  chart.FirstX = Days.empty() ? now : chart.Lesson.front().X;
+  chart.LastX = Days.empty() ? now : chart.Lesson.back().X;
+  const int span = static_cast<int>(std::lround((chart.LastX - chart.FirstX) / DayMs));
+  if (span + 2 <= MaxTicks - 1) {
+    chart.FirstX -= DayMs;
+    chart.LastX += DayMs;
+    chart.TickCount = span + 3;
+    return chart;
+  }
+  chart.TickCount = MaxTicks;
+  for (int ticks = MaxTicks; ticks > 2; --ticks)
+    if (span % (ticks - 1) == 0) {
+      chart.TickCount = ticks;
+      break;
+    }
   return chart;
 }
 

@@ -34,9 +34,12 @@ struct TDayChartData {
   std::vector<TChartPoint> Lesson;
   std::vector<TChartPoint> CharSpeed;
   std::vector<TChartPoint> OverallSpeed;
-  // The span of the time axis: half a day either side of the days.
+  // The span of the time axis and its ticks, which fall on midnights: a short span has a day
+  // either side and a tick each day, a long one runs from the first day to the last with ticks
+  // whole days apart where its length allows.
   double FirstX = 0;
   double LastX = 0;
+  int TickCount = 3;
   int MaxLesson = 1;
   int MaxSpeed = 0;
 };

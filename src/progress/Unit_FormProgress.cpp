@@ -242,6 +242,7 @@ void TFormProgress::ShowAccuracy(const std::vector<TAccuracyPoint>& History) {
   auto* axisY = NewValueAxis(QText("AxisAccuracy"), 0, 100);
   auto* axisLesson = NewValueAxis(QText("AxisLesson"), 0, data.MaxLesson + 1);
   axisY->setTickCount(6);
+  axisY->setLabelFormat(QStringLiteral("%d"));
   UseWholeNumbers(axisLesson);
   chart->addAxis(axisX, Qt::AlignBottom);
   chart->addAxis(axisY, Qt::AlignLeft);
@@ -304,7 +305,7 @@ void TFormProgress::ShowDays(const std::vector<TDayProgress>& Days) {
   axisX->setFormat(QStringLiteral("dd.MM"));
   axisX->setRange(QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(data.FirstX)),
                   QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(data.LastX)));
-  axisX->setTickCount(std::clamp<int>(static_cast<int>(Days.size()) + 1, 2, 8));
+  axisX->setTickCount(data.TickCount);
   auto* axisLesson = NewValueAxis(QText("AxisLesson"), 0, data.MaxLesson + 1);
   UseWholeNumbers(axisLesson);
   auto* axisSpeed = NewValueAxis(QText("AxisSpeed"), 0, std::max(10, data.MaxSpeed + 10));

@@ -64,8 +64,26 @@ TEST_F(ProgressChartsTest, DaysGiveTheLessonAndTheSpeedsAtLocalMidnight) {
   EXPECT_EQ(chart.OverallSpeed[0].Y, 40);
   EXPECT_EQ(chart.MaxLesson, 4);
   EXPECT_EQ(chart.MaxSpeed, 60);
-  EXPECT_EQ(chart.FirstX, first - Day * 500.0);
-  EXPECT_EQ(chart.LastX, first + 2.5 * Day * 1000.0);
+  // A day either side, a tick on each midnight.
+  EXPECT_EQ(chart.FirstX, first - Day * 1000.0);
+  EXPECT_EQ(chart.LastX, first + 3 * Day * 1000.0);
+  EXPECT_EQ(chart.TickCount, 5);
+}
+
+TEST_F(ProgressChartsTest, TheTicksOfALongSpanFallOnWholeDays) {
+  struct TCase {
+    int SpanDays, TickCount, AxisDays;
+  } cases[] = {{6, 9, 8}, {7, 10, 9}, {8, 9, 8}, {30, 7, 30}, {90, 10, 90}, {31, 10, 31}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.SpanDays);
+    const QDate first(2026, 3, 2);
+    std::vector<TDayProgress> days(2);
+    days[0].Day = first.toString(Qt::ISODate).toStdString();
+    days[1].Day = first.addDays(c.SpanDays).toString(Qt::ISODate).toStdString();
+    const TDayChartData chart = DayChart(days);
+    EXPECT_EQ(chart.TickCount, c.TickCount);
+    EXPECT_EQ(chart.LastX - chart.FirstX, c.AxisDays * Day * 1000.0);
+  }
 }
 
 TEST_F(ProgressChartsTest, ErrorRatesFallIntoTheirColourBands) {
