@@ -111,6 +111,16 @@ TEST_F(FormProgressTest, AnEmptyHistoryShowsEmptyChartsAndNoConfusions) {
   EXPECT_EQ(window->ListConfusions->item(0)->text(), QString::fromUtf8("Путаниц нет"));
 }
 
+TEST_F(FormProgressTest, ATraineeTheStoreDoesNotHoldIsToldOfAndShowsNothing) {
+  AddLessons();
+  Trainee += 100;
+  const auto window = Window();
+  ASSERT_EQ(Script.CountOf("error"), 1);
+  EXPECT_EQ(Script.Calls[0].Text,
+            TStoreTexts().Message(ProblemOf([&] { Store->Trainee(Trainee); })));
+  EXPECT_EQ(window->SeriesAccuracy->count(), 0);
+}
+
 TEST_F(FormProgressTest, TheCsvExportsWriteTheStoresCsv) {
   AddLessons();
   const auto window = Window();
