@@ -59,9 +59,14 @@ QTemporaryDir& Folder() {
   return folder;
 }
 
-THistory& History(int Rounds) {
+// Closed before the application ends, as the database driver needs it.
+std::map<int, THistory>& Histories() {
   static std::map<int, THistory> histories;
-  THistory& history = histories[Rounds];
+  return histories;
+}
+
+THistory& History(int Rounds) {
+  THistory& history = Histories()[Rounds];
   if (!history.Store) {
     history.Store = TCourseStore::OpenFile(
         QStringToAnsi(Folder().filePath(QStringLiteral("rounds%1.sqlite").arg(Rounds))));
@@ -95,6 +100,11 @@ void OpenWindow(benchmark::State& State) {
   THistory& history = History(rounds);
   TProgressOptions options;
   options.OrderSigns = Order;
+  {
+    const TFormProgress window(*history.Store, history.Trainee, options);
+    if (window.SeriesAccuracy->count() != rounds)
+      State.SkipWithError("the window does not hold the history");
+  }
   for (auto _ : State) {
     TFormProgress window(*history.Store, history.Trainee, options);
     window.resize(900, 680);
@@ -129,6 +139,7 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv))
     return 1;
   benchmark::RunSpecifiedBenchmarks();
+  Histories().clear();
   benchmark::Shutdown();
   return 0;
 }

@@ -100,7 +100,7 @@ QValueAxis* NewValueAxis(const QString& Title, double Min, double Max) {
   return axis;
 }
 
-// Whole numbers on an axis of lessons or rounds.
+// Whole numbers on an axis of lessons or speeds.
 void UseWholeNumbers(QValueAxis* Axis) {
   Axis->setLabelFormat(QStringLiteral("%d"));
   Axis->applyNiceNumbers();
