@@ -91,3 +91,9 @@ echo
 # and the memory of playing a 20 MB radiogram (growth_MB: over two hours of audio pulled).
 echo
 "$build/bench/tumbel_morse_bench"
+
+# The progress window opened over 100 to 100,000 rounds, up to its first paint, beside the
+# store's reads alone (per_round: the seconds per round of the history).
+echo
+QT_QPA_PLATFORM=offscreen "$build/bench/tumbel_progress_bench" 2>&1 |
+  grep -v 'does not support propagateSizeHints'
