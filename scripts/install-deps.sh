@@ -7,6 +7,7 @@ packages=(
   xvfb xauth xdotool xclip x11-xkb-utils openbox imagemagick fonts-dejavu-core
   poppler-utils desktop-file-utils
   pulseaudio pulseaudio-utils
+  at-spi2-core python3-pyatspi dbus
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -44,6 +44,7 @@
 
 class QMenu;
 class QScrollBar;
+class TMemoAccessibleText;
 
 enum TMemoStateFlag : unsigned {
   msFormatPending = 1u << 0,
@@ -499,6 +500,11 @@ protected:
   std::string FVersion;
 
 private:
+  friend class TMemoAccessibleText;
+  // Tells a screen reader what the last change did; nothing until one has asked for the memo.
+  void TellReaders();
+  std::unique_ptr<TMemoAccessibleText> FAccessibleText;
+
   void ApplyBorderStyle();
   void ConnectScrollBar(QScrollBar* Bar, Qt::Orientation Orientation);
   void ScrollBarAction(Qt::Orientation Orientation, int Action);
