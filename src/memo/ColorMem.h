@@ -20,6 +20,7 @@
 //   ColorMemMouse.cpp        the mouse events and the word selection
 //   ColorMemContextMenu.cpp  the built-in context menu
 //   ColorMemPaint.cpp        Paint, the paint band and the drawn rows
+//   ColorMemAccessible.cpp   what a screen reader reads and is told of every change
 #include "Canvas.h"
 #include "Caret.h"
 #include "Finally.h"

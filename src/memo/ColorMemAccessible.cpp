@@ -144,8 +144,10 @@ void TColorMemo::TellReaders() {
 // Without a listener nothing is kept; what the reader is told starts again when one listens.
 void TMemoAccessibleText::Changed() {
   if (!AccessibleBridge().Listening()) {
-    FSynced = false;
-    FShown = TLineRope();
+    if (FSynced) {
+      FSynced = false;
+      FShown = TLineRope();
+    }
     return;
   }
   if (!FSynced) {

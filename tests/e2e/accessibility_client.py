@@ -6,6 +6,8 @@ Usage: accessibility_client.py <pid> <command> [arguments]
   wait-text <text>            waits until the editor's text is <text> (\\n between lines)
   wait-caret <offset>         waits until the caret stands at <offset>
   wait-selection <start> <end>
+  at <offset> line|word <text>
+                              checks the line or the word at <offset>
   extents <offset>            prints x y width height of a character (desktop coordinates)
                               after checking it against its neighbours and the editor
   insert <offset> <text>      inserts through the interface and waits for the reader's
@@ -168,6 +170,12 @@ def main():
             text = node.queryText()
             return tuple(text.getSelection(0)) if text.getNSelections() > 0 else None
         wait_value("the selection", (int(args[0]), int(args[1])), selection)
+    elif command == "at":
+        boundary = {"line": pyatspi.TEXT_BOUNDARY_LINE_START,
+                    "word": pyatspi.TEXT_BOUNDARY_WORD_START}[args[1]]
+        expected = args[2].replace("\\n", "\n")
+        wait_value("the %s at %s" % (args[1], args[0]), expected,
+                   lambda: node.queryText().getTextAtOffset(int(args[0]), boundary)[0])
     elif command == "extents":
         check_extents(node, int(args[0]))
     elif command == "insert":

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # A screen reader's view of the program: a private accessibility bus, the program on it, and a
-# real AT-SPI client that reads a typed radiogram, the caret after typing and moving, the
+# real AT-SPI client that reads a typed radiogram, its lines and words, the caret after typing and moving, the
 # selection and a character's extents, inserts text that then shows on screen and undoes, and
 # reads the menus in Russian and, with the English language file, in English.
 # Usage: accessibility_e2e.sh <built program folder>
@@ -63,6 +63,8 @@ if e2e_start_program env QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1; then
   type_us "$line2"
   e2e_check "the typed radiogram reads as shown" reader wait-text "$line1\\n$line2"
   e2e_check "the caret stands after the typed text" reader wait-caret 25
+  e2e_check "the line at an offset" reader at 3 line "$line1\\n"
+  e2e_check "the word at an offset" reader at 3 word 'РАДИОГРАММА'
   xdotool key Left Left
   e2e_check "the caret follows Left" reader wait-caret 23
   xdotool key Home
