@@ -605,8 +605,16 @@ QAccessible::State TColorMemoAccessible::state() const {
   return s;
 }
 
+// Without a name of its own the editor is named after the window it sits in, the radiogram's.
 QString TColorMemoAccessible::text(QAccessible::Text Type) const {
-  return QAccessibleWidget::text(Type);
+  QString text = QAccessibleWidget::text(Type);
+  if (Type != QAccessible::Name || !text.isEmpty())
+    return text;
+  for (const QWidget* w = widget() ? widget()->parentWidget() : nullptr; w != nullptr;
+       w = w->parentWidget())
+    if (!w->windowTitle().isEmpty())
+      return w->windowTitle();
+  return text;
 }
 
 void TColorMemoAccessible::selection(int SelectionIndex, int* StartOffset, int* EndOffset) const {

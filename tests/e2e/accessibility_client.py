@@ -4,6 +4,7 @@ reads its radiogram editor and menus, and acts through the editable-text interfa
 
 Usage: accessibility_client.py <pid> <command> [arguments]
   wait-text <text>            waits until the editor's text is <text> (\\n between lines)
+  wait-name <name>            waits until the editor is named <name>
   wait-caret <offset>         waits until the caret stands at <offset>
   wait-selection <start> <end>
   at <offset> line|word <text>
@@ -163,6 +164,8 @@ def main():
     node = editor(pid)
     if command == "wait-text":
         wait_value("the text", args[0].replace("\\n", "\n"), lambda: text_of(node))
+    elif command == "wait-name":
+        wait_value("the name", args[0], lambda: node.name)
     elif command == "wait-caret":
         wait_value("the caret", int(args[0]), lambda: node.queryText().caretOffset)
     elif command == "wait-selection":

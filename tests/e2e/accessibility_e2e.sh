@@ -61,6 +61,7 @@ if e2e_start_program env QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1; then
   setxkbmap us
   xdotool key Return
   type_us "$line2"
+  e2e_check "the editor is named after its radiogram" reader wait-name 'Новая радиограмма №1'
   e2e_check "the typed radiogram reads as shown" reader wait-text "$line1\\n$line2"
   e2e_check "the caret stands after the typed text" reader wait-caret 25
   e2e_check "the line at an offset" reader at 3 line "$line1\\n"

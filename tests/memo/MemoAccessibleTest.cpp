@@ -94,8 +94,15 @@ protected:
   QAccessibleEditableTextInterface* edit = nullptr;
 };
 
-TEST_F(AccessibleTest, IsAnEditableMultiLineTextControl) {
+TEST_F(AccessibleTest, IsAnEditableMultiLineTextControlNamedAfterItsWindow) {
   EXPECT_EQ(iface->role(), QAccessible::EditableText);
+  QWidget window;
+  window.setWindowTitle("radiogram.txt");
+  memo.setParent(&window);
+  EXPECT_EQ(iface->text(QAccessible::Name), "radiogram.txt");
+  memo.setAccessibleName("own name");
+  EXPECT_EQ(iface->text(QAccessible::Name), "own name");
+  memo.setParent(nullptr);
   EXPECT_TRUE(iface->state().editable);
   EXPECT_TRUE(iface->state().multiLine);
   memo.SetReadOnly(true);
