@@ -8,6 +8,8 @@
 
 #include <QAccessible>
 
+#include <random>
+
 namespace {
 
 struct TRecordedEvent {
@@ -327,6 +329,65 @@ TEST_F(AccessibleTest, NothingIsToldWhileNoReaderListens) {
   ASSERT_EQ(Events(QAccessible::TextInserted).size(), 1u);
   EXPECT_EQ(Events(QAccessible::TextInserted)[0].Position, 2);
   EXPECT_EQ(Events(QAccessible::TextInserted)[0].Text, "d");
+}
+
+} // namespace
+
+namespace {
+
+// The line offsets after random changes of lines here and there, across the blocks they are kept
+// in, against offsets counted from the start.
+TEST(LineOffsetsTest, FollowChangesOfLinesAcrossBlocks) {
+  std::mt19937 random(11);
+  TStrings lines;
+  for (int i = 0; i < 2000; ++i)
+    lines.Add(std::string(random() % 7, 'a'));
+  TLineOffsets offsets;
+  offsets.Build(lines);
+  for (int step = 0; step < 1000; ++step) {
+    const uint64_t since = lines.ChangeCount();
+    const int oldCount = lines.Count();
+    // Half the changes at the first lines of the blocks that Build made, or just before them.
+    int at = static_cast<int>(random() % static_cast<unsigned>(lines.Count()));
+    if (random() % 2 == 0)
+      at = std::min(256 * static_cast<int>(random() % 8 + 1) - static_cast<int>(random() % 2),
+                    lines.Count() - 1);
+    switch (random() % 4) {
+    case 0:
+      lines.Put(at, std::string(random() % 9, 'b'));
+      break;
+    case 1: {
+      std::vector<std::string> added(random() % 300);
+      for (std::string& line : added)
+        line.assign(random() % 9, 'c');
+      lines.InsertRange(at, added);
+      break;
+    }
+    case 2:
+      lines.DeleteRange(at, std::min(static_cast<int>(random() % 300), lines.Count() - at - 1));
+      break;
+    default:
+      lines.Insert(at, "d");
+    }
+    int head = 0;
+    int tail = 0;
+    ASSERT_TRUE(lines.UnchangedSince(since, head, tail));
+    offsets.Replace(head, std::min(tail, std::min(oldCount, lines.Count()) - head), oldCount,
+                    lines);
+    int expected = 0;
+    for (int line = 0; line < lines.Count(); ++line) {
+      if (line % 97 == 0 || line == lines.Count() - 1) {
+        ASSERT_EQ(offsets.LineStart(line, lines), expected) << "step " << step << " line " << line;
+        int found = -1;
+        int start = -1;
+        offsets.Locate(expected + static_cast<int>(lines[line].size()), lines, found, start);
+        ASSERT_EQ(found, line) << "the line break belongs to its line";
+        ASSERT_EQ(start, expected);
+      }
+      expected += static_cast<int>(lines[line].size()) + 1;
+    }
+    ASSERT_EQ(offsets.Length(), expected - 1);
+  }
 }
 
 } // namespace
