@@ -4,6 +4,7 @@ reads its radiogram editor and menus, and acts through the editable-text interfa
 
 Usage: accessibility_client.py <pid> <command> [arguments]
   wait-text <text>            waits until the editor's text is <text> (\\n between lines)
+  wait-change <text>          waits until the editor's text is other than <text>, prints it
   wait-name <name>            waits until the editor is named <name>
   wait-caret <offset>         waits until the caret stands at <offset>
   wait-selection <start> <end>
@@ -164,6 +165,11 @@ def main():
     node = editor(pid)
     if command == "wait-text":
         wait_value("the text", args[0].replace("\\n", "\n"), lambda: text_of(node))
+    elif command == "wait-change":
+        old = args[0].replace("\\n", "\n")
+        changed = wait_for("a change of the text",
+                           lambda: (lambda t: t if t != old else None)(text_of(node)))
+        print(changed.replace("\n", "\\n"))
     elif command == "wait-name":
         wait_value("the name", args[0], lambda: node.name)
     elif command == "wait-caret":

@@ -48,8 +48,20 @@ wait_on_screen() {
   return 1
 }
 
-type_ru() { setxkbmap ru && xdotool type --delay 40 "$1"; }
-type_us() { setxkbmap us && xdotool type --delay 40 "$1"; }
+# layout <name> <probe> <text so far>: switches the keyboard layout and waits until the program
+# types with it: the probe letter is typed until it comes through as itself, then taken back.
+layout() {
+  local i got
+  setxkbmap "$1"
+  for i in $(seq 1 20); do
+    xdotool type "$2"
+    got=$(reader wait-change "$3") || return 1
+    xdotool key BackSpace
+    reader wait-text "$3" || return 1
+    [ "$got" = "$3$2" ] && return 0
+  done
+  return 1
+}
 
 line1='РАДИОГРАММА 15'
 line2='//SPEED 20'
@@ -57,11 +69,12 @@ if e2e_start_program env QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1; then
   e2e_check "the Russian menus come through" \
     reader menus Файл Правка Сервис Передача Окна Справка
   xdotool key ctrl+n
-  type_ru "$line1"
-  setxkbmap us
-  xdotool key Return
-  type_us "$line2"
   e2e_check "the editor is named after its radiogram" reader wait-name 'Новая радиограмма №1'
+  e2e_check "the program types with the Russian layout" layout ru Ж ''
+  xdotool type --delay 40 "$line1"
+  xdotool key Return
+  e2e_check "the program types with the US layout" layout us q "$line1\\n"
+  xdotool type --delay 40 "$line2"
   e2e_check "the typed radiogram reads as shown" reader wait-text "$line1\\n$line2"
   e2e_check "the caret stands after the typed text" reader wait-caret 25
   e2e_check "the line at an offset" reader at 3 line "$line1\\n"
