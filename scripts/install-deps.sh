@@ -22,6 +22,8 @@ packages=(
   pulseaudio pulseaudio-utils
   # the large file of the radiogram test and the benchmarks' tables
   python3
+  # the accessibility test: the AT-SPI bus and registry, its Python client, a session bus
+  at-spi2-core python3-pyatspi dbus
 )
 missing=()
 for p in "${packages[@]}"; do
