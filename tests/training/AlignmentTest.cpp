@@ -31,7 +31,9 @@ std::vector<std::vector<int>> FullTable(const TGroupCosts& c) {
   return t;
 }
 
-int FullTableCost(const TGroupCosts& c) { return FullTable(c)[c.Rows()][c.Cols()]; }
+int FullTableCost(const TGroupCosts& c) {
+  return FullTable(c)[c.Rows()][c.Cols()];
+}
 
 // The path of the full table read back from the last corner, taking among the steps that reach
 // a cell at its cost a substitution first, then a deletion, an insertion, a merge, a split.
@@ -214,13 +216,13 @@ TEST(Aligner, TakesTheFullTablesPathAmongEqualCosts) {
   };
   // No text, one group, tables solved whole, banded tables, and long ones with anchors between
   // the runs of repeated groups.
-  const TSizes sizes[] = {{0, 0, "12"},     {1, 1, "12"},    {2, 40, "12"},
-                          {65, 250, "12"},  {65, 250, "123"}, {260, 500, "123456789ABCDEFGHIJ"}};
+  const TSizes sizes[] = {{0, 0, "12"},    {1, 1, "12"},     {2, 40, "12"},
+                          {65, 250, "12"}, {65, 250, "123"}, {260, 500, "123456789ABCDEFGHIJ"}};
   std::mt19937 random(29);
   for (int round = 0; round < 1200; ++round) {
     const TSizes& size = sizes[round % 6];
-    std::vector<TTextGroup> a = TieRichText(
-        random, size.Least + random() % (size.Most - size.Least + 1), size.Symbols);
+    std::vector<TTextGroup> a =
+        TieRichText(random, size.Least + random() % (size.Most - size.Least + 1), size.Symbols);
     std::vector<TTextGroup> b = round % 12 < 10 ? TieRichCopy(a, random, size.Symbols)
                                                 : TieRichText(random, random() % 2, size.Symbols);
     if (round % 2)
