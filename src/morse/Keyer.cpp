@@ -31,36 +31,34 @@ constexpr double NearHalf = 0.5 - 1e-6;
 // Pairs of doubles, for the compiler to keep in one register each.
 typedef double TDoubles __attribute__((vector_size(16)));
 typedef int64_t TMask __attribute__((vector_size(16)));
+typedef int32_t TIntPair __attribute__((vector_size(8)));
 typedef int16_t TPcmPair __attribute__((vector_size(4)));
 
-// The span's samples at the gain (and the envelope, if any), rounded to the nearest; true when
-// one of them lies near a half.
-bool SpanPcm(const TToneSpan& Span, const double* Envelope, double Gain, int16_t* Out) {
-  const TDoubles cos = {Span.MoveCos, Span.MoveCos}, sin = {Span.MoveSin, Span.MoveSin};
+// The run's samples at the gain, rounded to the nearest; true when one of them lies near a half.
+bool KeyedPcm(const TToneRun& Run, double Gain, int16_t* Out) {
   const TDoubles gain = {Gain, Gain}, whole = {Whole, Whole}, top = {32767, 32767};
   const TDoubles nearHalf = {NearHalf * NearHalf, NearHalf * NearHalf};
   TMask near = {0, 0};
   size_t i = 0;
-  for (; i + 2 <= Span.Count; i += 2) {
-    TDoubles sines, cosines, level = {1, 1};
-    std::memcpy(&sines, Span.Sines + i, sizeof sines);
-    std::memcpy(&cosines, Span.Cosines + i, sizeof cosines);
-    if (Envelope)
-      std::memcpy(&level, Envelope + i, sizeof level);
-    TDoubles value = level * (sines * cos + cosines * sin) * gain;
+  for (; i + 2 <= Run.Count; i += 2) {
+    TDoubles value, level = {1, 1};
+    std::memcpy(&value, Run.Sine + i, sizeof value);
+    if (Run.Envelope)
+      std::memcpy(&level, Run.Envelope + i, sizeof level);
+    value = level * value * gain;
     value = value > top ? top : value;
     value = value < -top ? -top : value;
     const TDoubles rounded = (value + whole) - whole;
     const TDoubles off = value - rounded;
     near |= off * off > nearHalf;
-    const TPcmPair pcm = __builtin_convertvector(rounded, TPcmPair);
+    // By way of 32 bits, which the processor converts to in one step.
+    const TPcmPair pcm =
+        __builtin_convertvector(__builtin_convertvector(rounded, TIntPair), TPcmPair);
     std::memcpy(Out + i, &pcm, sizeof pcm);
   }
   bool any = near[0] || near[1];
-  for (; i < Span.Count; ++i) {
-    const double level = Envelope ? Envelope[i] : 1;
-    const double value =
-        level * (Span.Sines[i] * Span.MoveCos + Span.Cosines[i] * Span.MoveSin) * Gain;
+  for (; i < Run.Count; ++i) {
+    const double value = (Run.Envelope ? Run.Envelope[i] : 1) * Run.Sine[i] * Gain;
     any |= std::abs(value - ((value + Whole) - Whole)) > NearHalf;
     Out[i] = Pcm(value);
   }
@@ -150,7 +148,7 @@ bool TMorseStation::NextRun(size_t Count, TToneRun& Run) {
     return false;
   size_t count = static_cast<size_t>(
       std::min<int64_t>({static_cast<int64_t>(Count), FElementEnd - FSample, RunSamples}));
-  Run.Tone = &FPhase;
+  Run.Keyed = true;
   Run.Envelope = nullptr;
   if (FMark && FRise < FEdge) {
     count = std::min<size_t>(count, static_cast<size_t>(FEdge - FRise));
@@ -167,9 +165,13 @@ bool TMorseStation::NextRun(size_t Count, TToneRun& Run) {
     Run.Envelope = FRunEnvelope;
   } else if (!FMark) {
     FFall = -1;
-    Run.Tone = nullptr;
+    Run.Keyed = false;
     FPhase.Skip(static_cast<int64_t>(count));
   }
+  if (Run.Keyed)
+    FPhase.Fill(FRunPhases, FRunSines, count);
+  Run.Phase = FRunPhases;
+  Run.Sine = FRunSines;
   Run.Count = count;
   FSample += static_cast<int64_t>(count);
   return true;
@@ -179,18 +181,14 @@ size_t TMorseStation::Render(double* Out, size_t Count) {
   size_t done = 0;
   TToneRun run;
   while (done < Count && NextRun(Count - done, run)) {
-    if (!run.Tone)
-      std::fill_n(Out + done, run.Count, 0.0);
-    for (size_t at = 0; run.Tone && at < run.Count;) {
-      const TToneSpan span = run.Tone->NextSpan(run.Count - at);
-      double* out = Out + done + at;
-      for (size_t i = 0; i < span.Count; ++i)
-        out[i] = span.Sines[i] * span.MoveCos + span.Cosines[i] * span.MoveSin;
-      if (run.Envelope)
-        for (size_t i = 0; i < span.Count; ++i)
-          out[i] *= run.Envelope[at + i];
-      at += span.Count;
-    }
+    double* out = Out + done;
+    if (!run.Keyed)
+      std::fill_n(out, run.Count, 0.0);
+    else if (run.Envelope)
+      for (size_t i = 0; i < run.Count; ++i)
+        out[i] = run.Envelope[i] * run.Sine[i];
+    else
+      std::copy_n(run.Sine, run.Count, out);
     done += run.Count;
   }
   return done;
@@ -253,20 +251,17 @@ size_t TKeyer::RenderPlain(int16_t* Out, size_t Count) {
     }
     int16_t* out = Out + done;
     done += run.Count;
-    if (!run.Tone)
+    if (!run.Keyed) {
       std::fill_n(out, run.Count, int16_t{0});
-    for (size_t at = 0; run.Tone && at < run.Count;) {
-      const TToneSpan span = run.Tone->NextSpan(run.Count - at);
-      const double* envelope = run.Envelope ? run.Envelope + at : nullptr;
-      if (SpanPcm(span, envelope, FGain, out + at))
-        for (size_t i = 0; i < span.Count; ++i) {
-          const double level = envelope ? envelope[i] : 1;
-          const double sine = span.Sines[i] * span.MoveCos + span.Cosines[i] * span.MoveSin;
-          const double value = level * sine * FGain;
-          if (std::abs(value - ((value + Whole) - Whole)) > NearHalf)
-            out[at + i] = Pcm(level * std::sin(span.Phases[i] + span.Move) * FGain);
-        }
-      at += span.Count;
+      continue;
+    }
+    if (!KeyedPcm(run, FGain, out))
+      continue;
+    for (size_t i = 0; i < run.Count; ++i) {
+      const double level = run.Envelope ? run.Envelope[i] : 1;
+      const double value = level * run.Sine[i] * FGain;
+      if (std::abs(value - ((value + Whole) - Whole)) > NearHalf)
+        out[i] = Pcm(level * std::sin(run.Phase[i]) * FGain);
     }
   }
   return done;

@@ -11,11 +11,12 @@
 #include <memory>
 #include <vector>
 
-// A stretch of a station's samples that is all silence or all keyed. The tone of a keyed run is
-// taken from Tone, its Count samples span by span, before the station is asked for the next run.
+// A stretch of a station's samples that is all silence or all keyed.
 struct TToneRun {
   size_t Count = 0;
-  TTonePhase* Tone = nullptr;       // null for silence
+  bool Keyed = false;
+  const double* Phase = nullptr;    // of each sample of a keyed run
+  const double* Sine = nullptr;     // of each phase, within 1e-14 of std::sin
   const double* Envelope = nullptr; // of each sample of a keyed run; null at full level
 };
 
@@ -25,7 +26,7 @@ class TMorseStation {
 public:
   TMorseStation(std::unique_ptr<TMorseElements> Elements, int SampleRate, double Tone);
   // The next run of at most Count samples (Count above 0); false once the station has ended.
-  // The run's envelope stays until the next call.
+  // The run's phases, sines and envelope stay until the next call.
   bool NextRun(size_t Count, TToneRun& Run);
   // The signal of up to Count samples, each between -1 and 1; fewer only once it has ended.
   size_t Render(double* Out, size_t Count);
@@ -49,6 +50,8 @@ private:
   bool FEnded = false;
   int FRise = 0;  // samples into the current rise
   int FFall = -1; // samples into the current fall, -1 for none
+  double FRunPhases[RunSamples];
+  double FRunSines[RunSamples];
   double FRunEnvelope[RunSamples];
 };
 

@@ -120,6 +120,20 @@ TToneSpan TTonePhase::NextSpan(size_t Count) {
   return span;
 }
 
+void TTonePhase::Fill(double* Phases, double* Sines, size_t Count) {
+  while (Count > 0) {
+    const TToneSpan span = NextSpan(Count);
+    const double move = span.Move, cos = span.MoveCos, sin = span.MoveSin;
+    for (size_t i = 0; i < span.Count; ++i) {
+      Phases[i] = span.Phases[i] + move;
+      Sines[i] = span.Sines[i] * cos + span.Cosines[i] * sin;
+    }
+    Phases += span.Count;
+    Sines += span.Count;
+    Count -= span.Count;
+  }
+}
+
 void TTonePhase::Skip(int64_t Count) {
   // Past a silence the cosine and sine of the move are set anew.
   FMoveTurned = false;

@@ -28,6 +28,8 @@ public:
   // The next samples, at most Count (above 0) and as many as lie in the current turn; the phase
   // moves on past them. The span's tables stay until the phase moves on again.
   TToneSpan NextSpan(size_t Count);
+  // The phases of the next Count samples and their sines, span after span.
+  void Fill(double* Phases, double* Sines, size_t Count);
   void Skip(int64_t Count);
 
 private:
