@@ -282,8 +282,7 @@ size_t TKeyer::RenderWithBandConditions(int16_t* Out, size_t Count) {
         signal[i] += FQrmLevel * FQrmSignal[i];
     }
     if (FNoiseSigma > 0)
-      for (size_t i = 0; i < count; ++i)
-        signal[i] += FNoiseSigma * FNoise.Gaussian();
+      FNoise.AddGaussians(signal, count, FNoiseSigma);
     for (size_t i = 0; i < count; ++i)
       Out[done + i] = Pcm(signal[i] * FGain);
     done += count;
@@ -291,22 +290,27 @@ size_t TKeyer::RenderWithBandConditions(int16_t* Out, size_t Count) {
   return done;
 }
 
-// The fade follows a raised cosine of the time: turned on from sample to sample, and set anew
-// at the start of every block.
+// The fade follows a raised cosine of the time: four cosines a sample apart, each turned on four
+// samples at a time (so that no sample waits for the one before), set anew every block.
 void TKeyer::Fade(double* Signal, size_t Count, int64_t From) const {
   const double rate = FOptions.SampleRate;
   const double step = 2 * M_PI / (FOptions.QsbPeriod * rate);
   const double angle =
       2 * M_PI * (static_cast<double>(From) / rate) / FOptions.QsbPeriod + FQsbPhase;
-  double c = std::cos(angle), s = std::sin(angle);
-  const double stepCos = std::cos(step), stepSin = std::sin(step);
-  const double depth = FOptions.QsbDepth / 100.0;
-  for (size_t i = 0; i < Count; ++i) {
-    Signal[i] *= 1 - depth * (0.5 - 0.5 * c);
-    const double next = c * stepCos - s * stepSin;
-    s = s * stepCos + c * stepSin;
-    c = next;
+  double c[4], s[4];
+  for (int k = 0; k < 4; ++k) {
+    c[k] = std::cos(angle + k * step);
+    s[k] = std::sin(angle + k * step);
   }
+  const double stepCos = std::cos(4 * step), stepSin = std::sin(4 * step);
+  const double depth = FOptions.QsbDepth / 100.0;
+  for (size_t i = 0; i < Count; i += 4)
+    for (size_t k = 0; k < 4 && i + k < Count; ++k) {
+      Signal[i + k] *= 1 - depth * (0.5 - 0.5 * c[k]);
+      const double next = c[k] * stepCos - s[k] * stepSin;
+      s[k] = s[k] * stepCos + c[k] * stepSin;
+      c[k] = next;
+    }
 }
 
 int64_t KeyedSampleCount(std::shared_ptr<const TRadiogramLines> Lines, const TKeyRange& Range,

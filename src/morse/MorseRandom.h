@@ -2,40 +2,29 @@
 // A small seedable random source of our own, so that the same seed gives the same samples with
 // every compiler and library.
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 class TMorseRandom {
 public:
   explicit TMorseRandom(uint64_t Seed) : FState(Seed) {}
 
-  uint64_t NextBits() {
-    uint64_t z = (FState += 0x9E3779B97F4A7C15ULL);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-    return z ^ (z >> 31);
-  }
+  uint64_t NextBits() { return NextBits(FState); }
   // Uniform in [0, 1).
-  double Uniform() { return static_cast<double>(NextBits() >> 11) * (1.0 / 9007199254740992.0); }
+  double Uniform() { return Uniform(FState); }
   // Uniform in 0 .. Count - 1.
   int Below(int Count) { return static_cast<int>(Uniform() * Count); }
   // Standard normal, by the ziggurat method: the bell is cut into 128 layers of equal area, and
   // a point drawn in a layer nearly always lies under the curve without taking any exp or log.
-  double Gaussian() {
+  double Gaussian() { return Gaussian(Ziggurat(), FState); }
+  // Sigma times a standard normal draw added to each of Count values: the draws Gaussian would
+  // give one after another, with the state kept at hand.
+  void AddGaussians(double* Values, size_t Count, double Sigma) {
     const TZiggurat& z = Ziggurat();
-    for (;;) {
-      const uint64_t bits = NextBits();
-      const int layer = static_cast<int>(bits & 127);
-      const double sign = bits & 128 ? -1 : 1;
-      const double x = static_cast<double>(bits >> 11) * (1.0 / 9007199254740992.0) * z.X[layer];
-      if (x < z.X[layer + 1])
-        return sign * x;
-      if (layer == 0)
-        return sign * Tail(z.X[1]);
-      // The wedge between the layer's inner edge and the curve.
-      const double y = z.Y[layer] + Uniform() * (z.Y[layer + 1] - z.Y[layer]);
-      if (y < std::exp(-0.5 * x * x))
-        return sign * x;
-    }
+    uint64_t state = FState;
+    for (size_t i = 0; i < Count; ++i)
+      Values[i] += Sigma * Gaussian(z, state);
+    FState = state;
   }
 
 private:
@@ -64,11 +53,38 @@ private:
     static const TZiggurat ziggurat;
     return ziggurat;
   }
-  // Beyond From, by Marsaglia's method for the tail.
-  double Tail(double From) {
+  static uint64_t NextBits(uint64_t& State) {
+    uint64_t z = (State += 0x9E3779B97F4A7C15ULL);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return z ^ (z >> 31);
+  }
+  // Of the top 53 bits, through a signed integer, which converts to a double in one step.
+  static double Fraction(uint64_t Bits) {
+    return static_cast<double>(static_cast<int64_t>(Bits >> 11)) * (1.0 / 9007199254740992.0);
+  }
+  static double Uniform(uint64_t& State) { return Fraction(NextBits(State)); }
+  static double Gaussian(const TZiggurat& Z, uint64_t& State) {
     for (;;) {
-      const double x = -std::log(1.0 - Uniform()) / From;
-      const double y = -std::log(1.0 - Uniform());
+      const uint64_t bits = NextBits(State);
+      const int layer = static_cast<int>(bits & 127);
+      const double sign = bits & 128 ? -1 : 1;
+      const double x = Fraction(bits) * Z.X[layer];
+      if (x < Z.X[layer + 1])
+        return sign * x;
+      if (layer == 0)
+        return sign * Tail(Z.X[1], State);
+      // The wedge between the layer's inner edge and the curve.
+      const double y = Z.Y[layer] + Uniform(State) * (Z.Y[layer + 1] - Z.Y[layer]);
+      if (y < std::exp(-0.5 * x * x))
+        return sign * x;
+    }
+  }
+  // Beyond From, by Marsaglia's method for the tail.
+  static double Tail(double From, uint64_t& State) {
+    for (;;) {
+      const double x = -std::log(1.0 - Uniform(State)) / From;
+      const double y = -std::log(1.0 - Uniform(State));
       if (2 * y > x * x)
         return From + x;
     }
