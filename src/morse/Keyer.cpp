@@ -24,7 +24,7 @@ int16_t Pcm(double Value) {
   return static_cast<int16_t>(rounded);
 }
 
-// Off a whole number by more than this, a sample made from a span's sine (within 1e-14 of a
+// Off a whole number by more than this, a sample made from a run's sine (within 1e-14 of a
 // unit, at most 32767 units) may round the other way than one made from std::sin.
 constexpr double NearHalf = 0.5 - 1e-6;
 
