@@ -32,7 +32,7 @@ double TTonePhase::Next(double Phase) const {
   return Phase;
 }
 
-bool TTonePhase::Holds(const TTurn& Turn, double Start) const {
+inline bool TTonePhase::Holds(const TTurn& Turn, double Start) const {
   const double move = Start - Turn.Start; // exact: both are multiples of 2^-50 below 8
   const double grains = move * Turn.PerGrain;
   return move >= Turn.Lowest && move < Turn.Highest &&
@@ -41,7 +41,7 @@ bool TTonePhase::Holds(const TTurn& Turn, double Start) const {
 
 // At the start of a turn (where the sum has just wrapped, or at 0: nowhere else is the phase
 // below a step), finds the measured turn it moves: most often the one that came after the last.
-void TTonePhase::EnterTurn() {
+inline void TTonePhase::EnterTurn() {
   if (FTurn >= 0 || FPhase >= FStep)
     return;
   const int last = FLastTurn;
@@ -72,7 +72,7 @@ void TTonePhase::EnterTurn() {
   }
 }
 
-void TTonePhase::TurnMove() {
+inline void TTonePhase::TurnMove() {
   if (FMoveTurned)
     return;
   TToneSine::Table().CosSin(FMove, FMoveCos, FMoveSin);
@@ -80,7 +80,7 @@ void TTonePhase::TurnMove() {
   FTurnedOn = 0;
 }
 
-void TTonePhase::MoveInTurn(size_t Steps) {
+inline void TTonePhase::MoveInTurn(size_t Steps) {
   const TTurn& turn = FTurns[static_cast<size_t>(FTurn)];
   FInTurn += Steps;
   if (FInTurn < turn.Phases.size()) {
@@ -92,7 +92,7 @@ void TTonePhase::MoveInTurn(size_t Steps) {
   FTurn = -1;
 }
 
-TToneSpan TTonePhase::NextSpan(size_t Count) {
+inline TToneSpan TTonePhase::TakeSpan(size_t Count) {
   EnterTurn();
   TToneSpan span;
   if (FTurn < 0) {
@@ -120,9 +120,13 @@ TToneSpan TTonePhase::NextSpan(size_t Count) {
   return span;
 }
 
+TToneSpan TTonePhase::NextSpan(size_t Count) {
+  return TakeSpan(Count);
+}
+
 void TTonePhase::Fill(double* Phases, double* Sines, size_t Count) {
   while (Count > 0) {
-    const TToneSpan span = NextSpan(Count);
+    const TToneSpan span = TakeSpan(Count);
     const double move = span.Move, cos = span.MoveCos, sin = span.MoveSin;
     for (size_t i = 0; i < span.Count; ++i) {
       Phases[i] = span.Phases[i] + move;

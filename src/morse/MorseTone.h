@@ -46,6 +46,7 @@ private:
   };
   double Next(double Phase) const;
   bool Holds(const TTurn& Turn, double Start) const;
+  TToneSpan TakeSpan(size_t Count);
   void EnterTurn();
   void TurnMove();
   void MoveInTurn(size_t Steps);
