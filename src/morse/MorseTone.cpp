@@ -92,7 +92,7 @@ inline void TTonePhase::MoveInTurn(size_t Steps) {
   FTurn = -1;
 }
 
-inline TToneSpan TTonePhase::TakeSpan(size_t Count) {
+inline TToneSpan TTonePhase::NextSpan(size_t Count) {
   EnterTurn();
   TToneSpan span;
   if (FTurn < 0) {
@@ -120,13 +120,9 @@ inline TToneSpan TTonePhase::TakeSpan(size_t Count) {
   return span;
 }
 
-TToneSpan TTonePhase::NextSpan(size_t Count) {
-  return TakeSpan(Count);
-}
-
 void TTonePhase::Fill(double* Phases, double* Sines, size_t Count) {
   while (Count > 0) {
-    const TToneSpan span = TakeSpan(Count);
+    const TToneSpan span = NextSpan(Count);
     const double move = span.Move, cos = span.MoveCos, sin = span.MoveSin;
     for (size_t i = 0; i < span.Count; ++i) {
       Phases[i] = span.Phases[i] + move;

@@ -25,10 +25,8 @@ class TTonePhase {
 public:
   explicit TTonePhase(double Step) : FStep(Step) {}
   double Phase() const { return FPhase; }
-  // The next samples, at most Count (above 0) and as many as lie in the current turn; the phase
-  // moves on past them. The span's tables stay until the phase moves on again.
-  TToneSpan NextSpan(size_t Count);
-  // The phases of the next Count samples and their sines, span after span.
+  // The phases of the next Count samples and their sines (within 1e-14 of std::sin); the phase
+  // moves on past them.
   void Fill(double* Phases, double* Sines, size_t Count);
   void Skip(int64_t Count);
 
@@ -46,7 +44,9 @@ private:
   };
   double Next(double Phase) const;
   bool Holds(const TTurn& Turn, double Start) const;
-  TToneSpan TakeSpan(size_t Count);
+  // The next samples, at most Count (above 0) and as many as lie in the current turn; the phase
+  // moves on past them. The span's tables stay until the phase moves on again.
+  TToneSpan NextSpan(size_t Count);
   void EnterTurn();
   void TurnMove();
   void MoveInTurn(size_t Steps);

@@ -346,7 +346,7 @@ TEST(Keyer, GivesTheSamplesItAlwaysGaveOverTenMinutes) {
   ExpectTheSamplesItAlwaysGave(Radiogram(text.c_str()), options);
 }
 
-TEST(TonePhase, IsTheRunningSumOfTheStepAndItsSineThroughSpansAndSkips) {
+TEST(TonePhase, IsTheRunningSumOfTheStepAndItsSineThroughFillsAndSkips) {
   struct Case {
     int Rate, Tone;
   };
@@ -361,28 +361,19 @@ TEST(TonePhase, IsTheRunningSumOfTheStepAndItsSineThroughSpansAndSkips) {
     for (int64_t at = 0; at < 20 * c.Rate;) {
       const bool skip = random.Below(2) == 0;
       const int64_t count = 1 + random.Below(3000);
+      std::vector<double> phases(static_cast<size_t>(count)), sines(phases.size());
       if (skip)
         tone.Skip(count);
-      for (int64_t left = count; left > 0;) {
-        TToneSpan span;
+      else
+        tone.Fill(phases.data(), sines.data(), phases.size());
+      for (size_t i = 0; i < phases.size(); ++i, ++at) {
         if (!skip) {
-          span = tone.NextSpan(static_cast<size_t>(left));
-          ASSERT_GE(span.Count, 1u);
-          ASSERT_LE(span.Count, static_cast<size_t>(left));
+          ASSERT_EQ(phases[i], sum) << c.Tone << " Hz at " << c.Rate << " Hz, sample " << at;
+          worstSine = std::max(worstSine, std::abs(sines[i] - std::sin(sum)));
         }
-        for (size_t i = 0; i < (skip ? static_cast<size_t>(left) : span.Count); ++i) {
-          if (!skip) {
-            ASSERT_EQ(span.Phases[i] + span.Move, sum) << c.Tone << " Hz, sample " << at + i;
-            const double sine = span.Sines[i] * span.MoveCos + span.Cosines[i] * span.MoveSin;
-            worstSine = std::max(worstSine, std::abs(sine - std::sin(sum)));
-          }
-          sum += step;
-          if (sum >= 2 * M_PI)
-            sum -= 2 * M_PI;
-        }
-        const int64_t done = skip ? left : static_cast<int64_t>(span.Count);
-        left -= done;
-        at += done;
+        sum += step;
+        if (sum >= 2 * M_PI)
+          sum -= 2 * M_PI;
       }
       ASSERT_EQ(tone.Phase(), sum) << c.Tone << " Hz at " << c.Rate << " Hz, sample " << at;
     }
