@@ -11,34 +11,13 @@ e2e_check "the other program's window appears" test -n "$other"
 
 activate() { e2e_activate "$1" || e2e_log "window $1 did not become active"; }
 clip() { xclip -o -selection clipboard "$@" 2>/dev/null; }
+clip_is() { [ "$(clip)" = "$1" ]; }
+clip_is_not() { [ "$(clip)" != "$1" ]; }
 # clip_changes <text>: waits until the clipboard holds something else.
-clip_changes() {
-  local i
-  for i in $(seq 1 50); do
-    [ "$(clip)" != "$1" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
-# e2e_wait_exit_of <pid>: true once the process has ended, within five seconds.
-e2e_wait_exit_of() {
-  local i
-  for i in $(seq 1 50); do
-    kill -0 "$1" 2>/dev/null || return 0
-    sleep 0.1
-  done
-  return 1
-}
+clip_changes() { e2e_wait_until 5 clip_is_not "$1"; }
 # clip_becomes <text>: waits until the clipboard holds the text (the program converts it when
 # it is told of its activation, a moment after the window manager's switch).
-clip_becomes() {
-  local i
-  for i in $(seq 1 50); do
-    [ "$(clip)" = "$1" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
+clip_becomes() { e2e_wait_until 5 clip_is "$1"; }
 
 if e2e_start_program; then
   # The program learns of its deactivation a moment after the window manager's switch; until
@@ -56,7 +35,8 @@ if e2e_start_program; then
   activate "$E2E_WIN"
   # The program takes the text over as OEM bytes on activation, and offers other programs the
   # same text meanwhile: a clipboard manager reading now gets what was copied.
-  e2e_check "the program takes the clipboard over on activation" e2e_wait_exit_of "$xclip_pid"
+  e2e_check "the program takes the clipboard over on activation" \
+    e2e_wait_until 5 e2e_process_gone "$xclip_pid"
   e2e_check "while the program is active other programs still read the text" clip_becomes "$text"
   e2e_log "the clipboard: $(clip)"
   activate "$other"

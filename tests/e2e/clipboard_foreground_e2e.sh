@@ -14,33 +14,13 @@ e2e_check "the other program's window appears" test -n "$other"
 # in which the focus may still come back to it.
 activate() { xdotool windowactivate --sync "$1" >/dev/null 2>&1; sleep 0.8; }
 clip() { xclip -o -selection clipboard 2>/dev/null; }
+clip_is() { [ "$(clip)" = "$1" ]; }
 # wait_clip <text>: true once xclip reads the text, within five seconds.
-wait_clip() {
-  local i
-  for i in $(seq 1 50); do
-    [ "$(clip)" = "$1" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
+wait_clip() { e2e_wait_until 5 clip_is "$1"; }
 # wait_title <regex>: true once a window shows the title, within five seconds.
-wait_title() {
-  local i
-  for i in $(seq 1 50); do
-    xdotool search --name "$1" >/dev/null 2>&1 && return 0
-    sleep 0.1
-  done
-  return 1
-}
+wait_title() { e2e_wait_window "$1" none 5 >/dev/null; }
 # wait_xclip_gone: true once xclip no longer serves the clipboard, since the program took it.
-wait_xclip_gone() {
-  local i
-  for i in $(seq 1 50); do
-    kill -0 "$xclip_pid" 2>/dev/null || return 0
-    sleep 0.1
-  done
-  return 1
-}
+wait_xclip_gone() { e2e_wait_until 5 e2e_process_gone "$xclip_pid"; }
 
 if e2e_start_program; then
   activate "$other"

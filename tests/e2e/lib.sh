@@ -57,6 +57,28 @@ e2e_tmp() {
   mkdir -m 700 "$XDG_RUNTIME_DIR"
 }
 
+# e2e_wait_until <seconds> <command...>: true once the command succeeds, tried every tenth of a
+# second; false when the time is up.
+e2e_wait_until() {
+  local tenths=$(($1 * 10)) i
+  shift
+  for ((i = 0; i < tenths; i++)); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# e2e_process_gone <pid>: true when the process has ended.
+e2e_process_gone() { ! kill -0 "$1" 2>/dev/null; }
+
+# e2e_visible_windows: how many windows are shown now.
+e2e_visible_windows() { xdotool search --onlyvisible --name '.' 2>/dev/null | wc -l; }
+
+# e2e_wait_window_count <count> [seconds, 15 unless given]: waits until that many are shown.
+e2e_windows_shown() { [ "$(e2e_visible_windows)" -eq "$1" ]; }
+e2e_wait_window_count() { e2e_wait_until "${2:-15}" e2e_windows_shown "$1"; }
+
 # e2e_wait_window <name regex> [other than this window] [seconds, 5 unless given]: prints the
 # first visible window so named once it shows, or fails.
 e2e_wait_window() {

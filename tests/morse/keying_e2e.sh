@@ -65,38 +65,21 @@ strip() {
 }
 status() { strip 570 30; }
 
-visible_windows() { xdotool search --onlyvisible --name '.' 2>/dev/null | wc -l; }
 
-# wait_windows <count>: waits up to 15 seconds for that many visible windows.
-wait_windows() {
-  local i
-  for i in $(seq 1 150); do
-    [ "$(visible_windows)" -eq "$1" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
+status_is() { [ "$(status)" = "$1" ]; }
 # wait_status <checksum>: waits up to 40 seconds for the status bar to show it again.
-wait_status() {
-  local i
-  for i in $(seq 1 400); do
-    [ "$(status)" = "$1" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
+wait_status() { e2e_wait_until 40 status_is "$1"; }
 
 # open_radiogram <path>: opens it with Ctrl+O, the caret at its start.
 open_radiogram() {
   local windows
-  windows=$(visible_windows)
+  windows=$(e2e_visible_windows)
   e2e_key ctrl+o
-  wait_windows "$((windows + 1))"
+  e2e_wait_window_count "$((windows + 1))"
   e2e_key ctrl+a
   xdotool type --delay 20 "$1"
   e2e_key Return
-  wait_windows "$windows" || return 1
+  e2e_wait_window_count "$windows" || return 1
   e2e_key ctrl+Home
   sleep 0.5
 }
@@ -136,17 +119,17 @@ if e2e_start_program env PULSE_SERVER="$PULSE_SERVER"; then
     test "${heard// /}" = "${groups// /}"
 
   # The server killed while keying, and a new one started at once.
-  windows=$(visible_windows)
+  windows=$(e2e_visible_windows)
   e2e_key F9
   sleep 2
   kill "$server"
   wait "$server" 2>/dev/null
   e2e_check "a new sound server starts" start_server
-  e2e_check "the lost server ends the keying with a message" wait_windows "$((windows + 1))"
+  e2e_check "the lost server ends the keying with a message" e2e_wait_window_count "$((windows + 1))"
   e2e_screenshot server-lost
   e2e_check "the status bar no longer shows the keying" wait_status "$status_before"
   e2e_key Return
-  e2e_check "the message closes" wait_windows "$windows"
+  e2e_check "the message closes" e2e_wait_window_count "$windows"
   e2e_check "the program's sound output connects to the new server" wait_client
   record_start "$E2E_TMP/again.raw"
   e2e_key F9
@@ -183,13 +166,13 @@ if e2e_start_program env PULSE_SERVER="$PULSE_SERVER"; then
   e2e_check "the sent radiogram is drawn as before" test "$(strip 80 60)" = "$text_shown"
   e2e_key ctrl+Tab
   sleep 0.5
-  windows=$(visible_windows)
+  windows=$(e2e_visible_windows)
   e2e_key shift+F12
-  wait_windows "$((windows + 1))"
+  e2e_wait_window_count "$((windows + 1))"
   e2e_key ctrl+a
   xdotool type --delay 20 "$E2E_TMP/copy"
   e2e_key Return
-  e2e_check "the copy is saved" wait_windows "$windows"
+  e2e_check "the copy is saved" e2e_wait_window_count "$windows"
   printf '%s\r\n12345\r\n' "$header" | iconv -f UTF-8 -t CP866 >"$E2E_TMP/expected-copy.txt"
   e2e_check "the copy holds the header and the typed groups" \
     cmp "$E2E_TMP/copy.txt" "$E2E_TMP/expected-copy.txt"

@@ -93,27 +93,10 @@ changed() {
 
 type_ru() { setxkbmap ru; sleep 0.2; xdotool type --delay 40 "$1"; setxkbmap us; }
 
-visible_windows() { xdotool search --onlyvisible --name '.' 2>/dev/null | wc -l; }
 
-# wait_windows <count>: waits up to 15 seconds for that many visible windows.
-wait_windows() {
-  local i
-  for i in $(seq 1 150); do
-    [ "$(visible_windows)" -eq "$1" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
+status_is() { [ "$(strip 570 30)" = "$1" ]; }
 # wait_status <checksum>: waits up to 40 seconds for the status bar to show it again.
-wait_status() {
-  local i
-  for i in $(seq 1 400); do
-    [ "$(strip 570 30)" = "$1" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
+wait_status() { e2e_wait_until 40 status_is "$1"; }
 
 if e2e_start_program env PULSE_SERVER="$PULSE_SERVER"; then
   xdotool windowsize "$E2E_WIN" 900 600
@@ -124,13 +107,13 @@ if e2e_start_program env PULSE_SERVER="$PULSE_SERVER"; then
   e2e_key Return
   type_ru "$groups"
   # Saved, so that closing the program later asks nothing.
-  windows=$(visible_windows)
+  windows=$(e2e_visible_windows)
   e2e_key shift+F12
-  wait_windows "$((windows + 1))"
+  e2e_wait_window_count "$((windows + 1))"
   e2e_key ctrl+a
   xdotool type --delay 20 "$E2E_TMP/radiogram"
   e2e_key Return
-  e2e_check "the radiogram is saved" wait_windows "$windows"
+  e2e_check "the radiogram is saved" e2e_wait_window_count "$windows"
   printf 'ТРЕНИРОВКА\r\n%s\r\n' "$groups" | iconv -f UTF-8 -t CP866 >"$E2E_TMP/expected.txt"
   e2e_check "the radiogram holds what was typed" cmp "$E2E_TMP/radiogram.txt" "$E2E_TMP/expected.txt"
   e2e_key ctrl+Home
@@ -194,13 +177,13 @@ if e2e_start_program env PULSE_SERVER="$PULSE_SERVER"; then
     test "$(strip 570 30)" = "$status_empty"
 
   # Opened again and closing the program while it keys.
-  windows=$(visible_windows)
+  windows=$(e2e_visible_windows)
   e2e_key ctrl+o
-  wait_windows "$((windows + 1))"
+  e2e_wait_window_count "$((windows + 1))"
   e2e_key ctrl+a
   xdotool type --delay 20 "$E2E_TMP/radiogram.txt"
   e2e_key Return
-  e2e_check "the radiogram opens again" wait_windows "$windows"
+  e2e_check "the radiogram opens again" e2e_wait_window_count "$windows"
   e2e_key ctrl+Home
   e2e_key F9
   sleep 1
@@ -213,12 +196,12 @@ client_conf="$E2E_TMP/client.conf"
 echo 'autospawn = no' >"$client_conf"
 if e2e_start_program env PULSE_SERVER="unix:$E2E_TMP/none/native" PULSE_CLIENTCONFIG="$client_conf"; then
   e2e_key ctrl+n
-  windows=$(visible_windows)
+  windows=$(e2e_visible_windows)
   e2e_key F9
-  e2e_check "without a sound server a message box appears" wait_windows "$((windows + 1))"
+  e2e_check "without a sound server a message box appears" e2e_wait_window_count "$((windows + 1))"
   e2e_screenshot no-sound-server
   e2e_key Return
-  e2e_check "the message closes" wait_windows "$windows"
+  e2e_check "the message closes" e2e_wait_window_count "$windows"
   e2e_key alt+q
   e2e_check "the program without a sound server ends cleanly" e2e_wait_exit 10
 fi
