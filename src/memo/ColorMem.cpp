@@ -184,21 +184,26 @@ void TColorMemo::UnchangedLines(uint64_t Since, int OldCount, int& Head, int& Ta
 void TColorMemo::SaveModifyState() {
   if (TextChanged())
     Change();
-  if (!FModifyState.Formatter)
-    FModifyState.Formatter = NewFormatter();
-  if (FFormatter) {
-    if (FLayoutChangeCount == FLines->ChangeCount()) {
-      FModifyState.Formatter = FFormatter;
-    } else {
-      // The copy reads its rows' texts from the lines as they are now.
-      std::shared_ptr<TFormatter> copy = NewFormatter();
-      copy->Assign(FFormatter.get());
-      FModifyState.Formatter = std::move(copy);
-    }
-  }
   if (FModifyState.TextChangeCount != FLines->ChangeCount()) {
     FModifyState.Text = CurrentLines();
     FModifyState.TextChangeCount = FLines->ChangeCount();
+  }
+  if (!FModifyState.Formatter)
+    FModifyState.Formatter = NewFormatter();
+  if (FFormatter) {
+    // The rows read their texts from the saved lines, so that the layout as painted keeps its
+    // texts while the lines change on.
+    std::shared_ptr<TFormatter> kept = NewFormatter();
+    if (FLayoutChangeCount == FLines->ChangeCount()) {
+      kept->ShareRows(*FFormatter, FModifyState.Text);
+    } else {
+      // A layout older than its lines: its rows are made again, to be read from the lines as
+      // they are now.
+      TFormatter copy = *kept;
+      copy.Assign(FFormatter.get());
+      kept->ShareRows(copy, FModifyState.Text);
+    }
+    FModifyState.Formatter = std::move(kept);
   }
   static_cast<TMemoPlace&>(FModifyState) = Place();
 }
@@ -307,7 +312,7 @@ std::unique_ptr<TFormatter> TColorMemo::NewFormatter() {
 std::string TColorMemo::GetRowText(int Row) const {
   if (!FFormatter || Row < 0 || Row >= FFormatter->Count())
     return std::string();
-  return FFormatter->RowText(Row);
+  return std::string(FFormatter->RowText(Row));
 }
 
 void TColorMemo::RepaintNow() {

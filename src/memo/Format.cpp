@@ -42,7 +42,30 @@ TFormatLine TFormatter::GetLine(int Index) const {
   if (Index < 0 || Index >= Count())
     throw EListError(Index);
   const TRowPiece& row = Piece(Index);
-  return TFormatLine{RowLine(Index), row.StartPos, row.EndPos, row.Text};
+  return TFormatLine{RowLine(Index), row.StartPos, row.EndPos, std::string(RowText(Index))};
+}
+
+const std::string& TFormatter::LineText(int LineIndex) const {
+  return FText ? FText->Get(LineIndex) : FLines->Get(LineIndex);
+}
+
+int TFormatter::LineCount() const {
+  return FText ? FText->Count() : FLines->Count();
+}
+
+std::string_view TFormatter::RowText(int Index) const {
+  const int line = RowLine(Index);
+  if (line >= LineCount())
+    return {};
+  const TRowPiece& row = Piece(Index);
+  const std::string& text = LineText(line);
+  // A layout older than its lines may name positions the line no longer has.
+  const int first = std::max(row.StartPos, 1);
+  const int last = std::min(row.EndPos, static_cast<int>(text.size()));
+  if (last < first)
+    return {};
+  return std::string_view(text).substr(static_cast<size_t>(first - 1),
+                                       static_cast<size_t>(last - first + 1));
 }
 
 int TFormatter::FirstRowOf(int LineIndex) const {
@@ -64,6 +87,7 @@ void TFormatter::Clear() {
   FRowStarts.assign(1, 0);
   FLastBlock = 0;
   FSealed = false;
+  FText.reset();
 }
 
 void TFormatter::StartBlock(int LineIndex) {
@@ -76,7 +100,6 @@ void TFormatter::StartBlock(int LineIndex) {
   FSealed = false;
 }
 
-// The row is made in its place: its text is copied once.
 void TFormatter::AddLine(int LineIndex, int StartPos, int EndPos) {
   if (LineIndex < 0 || LineIndex > FLines->Count() - 1)
     return;
@@ -91,12 +114,6 @@ void TFormatter::AddLine(int LineIndex, int StartPos, int EndPos) {
   row.Line = LineIndex - FBlockBase.back();
   row.StartPos = StartPos;
   row.EndPos = EndPos;
-  const std::string& line = FLines->Get(LineIndex);
-  // A copy of a layout older than its lines may name positions the line no longer has.
-  const int first = std::max(StartPos, 1);
-  const int last = std::min(EndPos, static_cast<int>(line.size()));
-  if (last >= first)
-    row.Text.assign(line, static_cast<size_t>(first - 1), static_cast<size_t>(last - first + 1));
 }
 
 void TFormatter::Assign(const TFormatter* Source) {
@@ -112,6 +129,23 @@ void TFormatter::Assign(const TFormatter* Source) {
   FLineCount = FLines->Count();
   for (int r = 0; r < Source->Count(); ++r)
     AddLine(Source->RowLine(r), Source->RowStart(r), Source->RowEnd(r));
+}
+
+void TFormatter::ShareRows(const TFormatter& Source, const TLineRope& Text) {
+  FBlocks = Source.FBlocks;
+  FBlockBase = Source.FBlockBase;
+  FRowStarts = Source.FRowStarts;
+  FLastBlock = 0;
+  FLineCount = Source.FLineCount;
+  FLines = Source.FLines;
+  FText = Text;
+  FCanvas = Source.FCanvas;
+  FRect = Source.FRect;
+  FLeftMargin = Source.FLeftMargin;
+  FRightMargin = Source.FRightMargin;
+  FMode = Source.FMode;
+  // The shared blocks are never added to.
+  Seal();
 }
 
 int TFormatter::FitChars(int X, const std::string& S) const {
@@ -262,7 +296,7 @@ void TFormatter::FormatChanged(const TFormatter& Prev, int Head, int Tail, TForm
 bool TFormatter::SameText(int Row, const TFormatter& Other, int OtherRow) const {
   const TRowPiece& mine = Piece(Row);
   const TRowPiece& theirs = Other.Piece(OtherRow);
-  return &mine == &theirs || mine.Text == theirs.Text;
+  return &mine == &theirs || RowText(Row) == Other.RowText(OtherRow);
 }
 
 bool TFormatter::SamePlace(int Row, const TFormatter& Other, int OtherRow) const {

@@ -1,12 +1,15 @@
 #pragma once
 // Turns logical lines into visual rows for one client width.
 #include "Canvas.h"
+#include "LineRope.h"
 #include "SharedBlock.h"
 #include "Strings.h"
 #include "Types.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct TFormatLine {
@@ -27,11 +30,12 @@ public:
   int Count() const { return FRowStarts.back(); }
   // Raises EListError outside the list.
   TFormatLine GetLine(int Index) const;
-  // The parts of row Index, which must be inside the list, without copying its text.
+  // The parts of row Index, which must be inside the list, without copying its text. The text is
+  // read from the lines the rows were made from, and stays valid until those lines change.
   int RowLine(int Index) const;
   int RowStart(int Index) const { return Piece(Index).StartPos; }
   int RowEnd(int Index) const { return Piece(Index).EndPos; }
-  const std::string& RowText(int Index) const { return Piece(Index).Text; }
+  std::string_view RowText(int Index) const;
   // The first row of logical line LineIndex or of a later line; Count when there is none. Rows
   // are in the order of their lines.
   int FirstRowOf(int LineIndex) const;
@@ -39,6 +43,9 @@ public:
   void AddLine(int LineIndex, int StartPos, int EndPos);
   // Copies the settings and the rows of Source; the texts are read again from the lines.
   void Assign(const TFormatter* Source);
+  // The rows of Source, shared with it, their texts read from Text from now on: a layout kept
+  // while the lines change keeps the texts it was made from.
+  void ShareRows(const TFormatter& Source, const TLineRope& Text);
   int FitChars(int X, const std::string& S) const;
   void FormatNoWrap(const std::string& S, int LineIndex);
   void FormatCharWrap(const std::string& S, int LineIndex);
@@ -64,12 +71,12 @@ public:
   const TRect& ClientRect() const { return FRect; }
 
 private:
-  // A row as a block holds it: its line counted from the block's first line.
+  // A row as a block holds it: its line counted from the block's first line. Its text is the
+  // line's own, not a copy of it.
   struct TRowPiece {
     int Line;
     int StartPos;
     int EndPos;
-    std::string Text;
   };
   // The rows of whole lines; layouts share the blocks of unchanged lines, since a block is never
   // changed once another layout holds it.
@@ -88,6 +95,8 @@ private:
   void TakeOver(const TFormatter& Prev, int First, int Last, int Shift);
   // The next row starts a block of its own.
   void Seal() { FSealed = true; }
+  const std::string& LineText(int LineIndex) const;
+  int LineCount() const;
 
   std::vector<TSharedBlock<TRowBlock>> FBlocks;
   // The line each block counts its rows' lines from.
@@ -100,6 +109,8 @@ private:
   // The number of lines the rows were made from.
   int FLineCount = 0;
   TStrings* FLines;
+  // Where the row texts are read from instead of FLines, once the rows are kept apart from them.
+  std::optional<TLineRope> FText;
   TCanvas* FCanvas;
   TRect FRect;
   int FLeftMargin;

@@ -109,6 +109,24 @@ TEST(Formatter, AssignRereadsTextsAndAddLineIgnoresUnknownLines) {
   EXPECT_THROW(copy.GetLine(2), EListError);
 }
 
+// Rows read their texts from the lines; rows kept apart from them keep the texts they were given.
+TEST(Formatter, SharedRowsKeepTheTextsTheyWereGiven) {
+  TStrings lines;
+  lines.SetText("abcdefghijklm\r\ndef");
+  TFixedPitchCanvas canvas(8, 16);
+  TFormatter f(&lines, &canvas, Rect(0, 0, 84, 100), 2, 2);
+  f.Format(fmCharWrap);
+  TLineRope saved;
+  saved.Assign(lines);
+  TFormatter kept(&lines, &canvas, Rect(0, 0, 10, 10), 0, 0);
+  kept.ShareRows(f, saved);
+  lines.Put(0, "xyz");
+  lines.Delete(1);
+  EXPECT_EQ(RowTexts(kept), (std::vector<std::string>{"abcdefghij", "klm", "def"}));
+  EXPECT_EQ(RowTexts(f), (std::vector<std::string>{"xyz", "", ""}));
+  EXPECT_EQ(kept.ClientRect(), Rect(0, 0, 84, 100));
+}
+
 TEST(Formatter, FitChars) {
   TStrings lines;
   TFixedPitchCanvas canvas(8, 16);
