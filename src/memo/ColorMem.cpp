@@ -252,7 +252,7 @@ bool TColorMemo::TextChanged() const {
   int head = 0;
   int tail = 0;
   UnchangedLines(FModifyState.TextChangeCount, text.Count(), head, tail);
-  const auto old = [&text](int I) -> const std::string& { return text.Get(I); };
+  const auto old = [&text](int I) { return text.Get(I); };
   const auto now = [this](int I) -> const std::string& { return FLines->Get(I); };
   return !SameLinesText(head, text.Count() - tail, old, head, FLines->Count() - tail, now);
 }

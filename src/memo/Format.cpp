@@ -45,8 +45,8 @@ TFormatLine TFormatter::GetLine(int Index) const {
   return TFormatLine{RowLine(Index), row.StartPos, row.EndPos, std::string(RowText(Index))};
 }
 
-const std::string& TFormatter::LineText(int LineIndex) const {
-  return FText ? FText->Get(LineIndex) : FLines->Get(LineIndex);
+std::string_view TFormatter::LineText(int LineIndex) const {
+  return FText ? FText->Get(LineIndex) : std::string_view(FLines->Get(LineIndex));
 }
 
 int TFormatter::LineCount() const {
@@ -58,14 +58,13 @@ std::string_view TFormatter::RowText(int Index) const {
   if (line >= LineCount())
     return {};
   const TRowPiece& row = Piece(Index);
-  const std::string& text = LineText(line);
+  const std::string_view text = LineText(line);
   // A layout older than its lines may name positions the line no longer has.
   const int first = std::max(row.StartPos, 1);
   const int last = std::min(row.EndPos, static_cast<int>(text.size()));
   if (last < first)
     return {};
-  return std::string_view(text).substr(static_cast<size_t>(first - 1),
-                                       static_cast<size_t>(last - first + 1));
+  return text.substr(static_cast<size_t>(first - 1), static_cast<size_t>(last - first + 1));
 }
 
 int TFormatter::FirstRowOf(int LineIndex) const {

@@ -95,7 +95,7 @@ private:
   void TakeOver(const TFormatter& Prev, int First, int Last, int Shift);
   // The next row starts a block of its own.
   void Seal() { FSealed = true; }
-  const std::string& LineText(int LineIndex) const;
+  std::string_view LineText(int LineIndex) const;
   int LineCount() const;
 
   std::vector<TSharedBlock<TRowBlock>> FBlocks;

@@ -12,7 +12,7 @@ namespace {
 std::vector<std::string> LinesOf(const TLineRope& R) {
   std::vector<std::string> lines;
   for (int i = 0; i < R.Count(); ++i)
-    lines.push_back(R.Get(i));
+    lines.emplace_back(R.Get(i));
   return lines;
 }
 
