@@ -184,26 +184,25 @@ void TColorMemo::UnchangedLines(uint64_t Since, int OldCount, int& Head, int& Ta
 void TColorMemo::SaveModifyState() {
   if (TextChanged())
     Change();
+  // The layout keeps the lines it was made from, so the saved lines are those when it is as new
+  // as the lines.
+  const bool layoutCurrent = FFormatter && FFormatter->KeptText() != nullptr &&
+                             FLayoutChangeCount == FLines->ChangeCount();
   if (FModifyState.TextChangeCount != FLines->ChangeCount()) {
-    FModifyState.Text = CurrentLines();
+    FModifyState.Text = layoutCurrent ? *FFormatter->KeptText() : CurrentLines();
     FModifyState.TextChangeCount = FLines->ChangeCount();
   }
   if (!FModifyState.Formatter)
     FModifyState.Formatter = NewFormatter();
-  if (FFormatter) {
-    // The rows read their texts from the saved lines, so that the layout as painted keeps its
-    // texts while the lines change on.
-    std::shared_ptr<TFormatter> kept = NewFormatter();
-    if (FLayoutChangeCount == FLines->ChangeCount()) {
-      kept->ShareRows(*FFormatter, FModifyState.Text);
-    } else {
-      // A layout older than its lines: its rows are made again, to be read from the lines as
-      // they are now.
-      TFormatter copy = *kept;
-      copy.Assign(FFormatter.get());
-      kept->ShareRows(copy, FModifyState.Text);
-    }
-    FModifyState.Formatter = std::move(kept);
+  if (layoutCurrent) {
+    FModifyState.Formatter = FFormatter;
+  } else if (FFormatter) {
+    // A layout older than its lines: its rows are made again, their texts read from the lines
+    // as they are now.
+    std::shared_ptr<TFormatter> copy = NewFormatter();
+    copy->Assign(FFormatter.get());
+    copy->KeepText(FModifyState.Text);
+    FModifyState.Formatter = std::move(copy);
   }
   static_cast<TMemoPlace&>(FModifyState) = Place();
 }

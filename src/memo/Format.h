@@ -43,9 +43,11 @@ public:
   void AddLine(int LineIndex, int StartPos, int EndPos);
   // Copies the settings and the rows of Source; the texts are read again from the lines.
   void Assign(const TFormatter* Source);
-  // The rows of Source, shared with it, their texts read from Text from now on: a layout kept
-  // while the lines change keeps the texts it was made from.
-  void ShareRows(const TFormatter& Source, const TLineRope& Text);
+  // The rows' texts read from Text, a copy of the lines, from now on: a layout kept while the
+  // lines change keeps the texts it was made from. Until then, and again after Clear, they are
+  // read from the lines.
+  void KeepText(const TLineRope& Text);
+  const TLineRope* KeptText() const { return FText ? &*FText : nullptr; }
   int FitChars(int X, const std::string& S) const;
   void FormatNoWrap(const std::string& S, int LineIndex);
   void FormatCharWrap(const std::string& S, int LineIndex);
@@ -79,9 +81,12 @@ private:
     int EndPos;
   };
   // The rows of whole lines; layouts share the blocks of unchanged lines, since a block is never
-  // changed once another layout holds it.
+  // changed once another layout holds it. While every row so far shows a whole line, as without
+  // wrapping, the rows are only counted: a row of its own per line would hold as much as the
+  // lines' short texts.
   struct TRowBlock {
     std::vector<TRowPiece> Rows;
+    int WholeLines = 0;
   };
 
   int FitRange(int X, const char* First, const char* Last) const;
@@ -89,7 +94,13 @@ private:
   int FitAtLeastOne(int X, const char* First, const char* Last) const;
   void FormatLine(const std::string& S, int LineIndex, TFormatMode Mode);
   int BlockOfRow(int Index) const;
-  const TRowPiece& Piece(int Index) const;
+  TRowPiece Piece(int Index) const;
+  // Whether the row is all of line LineIndex.
+  bool WholeLine(int LineIndex, int StartPos, int EndPos) const;
+  int LineLength(int LineIndex) const;
+  int LastLineOfBlock() const;
+  // The rows of a block counted as whole lines, made rows of their own.
+  void ListRows(TRowBlock& Block, int Base) const;
   // A new block of its own for the rows from line LineIndex on.
   void StartBlock(int LineIndex);
   void TakeOver(const TFormatter& Prev, int First, int Last, int Shift);
