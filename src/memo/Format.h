@@ -31,7 +31,8 @@ public:
   // Raises EListError outside the list.
   TFormatLine GetLine(int Index) const;
   // The parts of row Index, which must be inside the list, without copying its text. The text is
-  // read from the lines the rows were made from, and stays valid until those lines change.
+  // read from the lines, or from the copy of them the layout keeps, and stays valid until they
+  // change.
   int RowLine(int Index) const;
   int RowStart(int Index) const { return Piece(Index).StartPos; }
   int RowEnd(int Index) const { return Piece(Index).EndPos; }
