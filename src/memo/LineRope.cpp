@@ -6,6 +6,8 @@ namespace {
 
 // Small enough to copy at every keystroke, large enough that a copy of the whole text is short.
 constexpr size_t BlockLines = 256;
+// The characters of a block of short lines, so that a line's end takes two bytes.
+constexpr size_t BlockChars = 65535;
 
 const std::string LineBreak = "\r\n";
 
@@ -18,7 +20,9 @@ int TLineRope::BlockOf(int Index) const {
 }
 
 std::string_view TLineRope::TBlock::Line(int Index) const {
-  const uint32_t start = Index > 0 ? Ends[static_cast<size_t>(Index) - 1] : 0;
+  if (Ends.empty())
+    return Chars;
+  const size_t start = Index > 0 ? Ends[static_cast<size_t>(Index) - 1] : 0;
   return std::string_view(Chars).substr(start, Ends[static_cast<size_t>(Index)] - start);
 }
 
@@ -29,20 +33,25 @@ std::string_view TLineRope::Get(int Index) const {
 
 void TLineRope::AddBlocks(std::vector<TBlockPtr>& Blocks,
                           const std::vector<std::string_view>& Lines) {
-  for (size_t first = 0; first < Lines.size(); first += BlockLines) {
+  for (size_t first = 0; first < Lines.size();) {
     TBlock block;
-    const size_t last = std::min(Lines.size(), first + BlockLines);
-    size_t size = 0;
-    for (size_t i = first; i < last; ++i)
-      size += Lines[i].size();
+    const bool longLine = Lines[first].size() > BlockChars;
+    size_t last = first + 1;
+    size_t size = Lines[first].size();
+    while (!longLine && last < Lines.size() && last - first < BlockLines &&
+           size + Lines[last].size() <= BlockChars)
+      size += Lines[last++].size();
     block.Chars.reserve(size);
-    block.Ends.reserve(last - first);
+    if (!longLine)
+      block.Ends.reserve(last - first);
     for (size_t i = first; i < last; ++i) {
       block.Chars += Lines[i];
-      block.Ends.push_back(static_cast<uint32_t>(block.Chars.size()));
+      if (!longLine)
+        block.Ends.push_back(static_cast<uint16_t>(block.Chars.size()));
       block.HoldsLineBreak = block.HoldsLineBreak || Lines[i].find(LineBreak) != std::string::npos;
     }
     Blocks.push_back(TBlockPtr::Make(std::move(block)));
+    first = last;
   }
 }
 
@@ -95,7 +104,7 @@ void TLineRope::ReplaceMiddle(int Head, int Tail, const TStrings& Lines) {
 std::string TLineRope::Text() const {
   size_t size = 0;
   for (const TBlockPtr& block : FBlocks)
-    size += block->Chars.size() + 2 * block->Ends.size();
+    size += block->Chars.size() + 2 * static_cast<size_t>(block->Count());
   std::string text;
   text.reserve(size);
   for (const TBlockPtr& block : FBlocks)

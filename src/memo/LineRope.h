@@ -32,10 +32,11 @@ public:
 private:
   struct TBlock {
     std::string Chars;
-    // Where each line ends in Chars; it starts where the one before ends.
-    std::vector<uint32_t> Ends;
+    // Where each line ends in Chars; it starts where the one before ends. A line too long for a
+    // block of short lines has a block of its own, without ends.
+    std::vector<uint16_t> Ends;
     bool HoldsLineBreak = false;
-    int Count() const { return static_cast<int>(Ends.size()); }
+    int Count() const { return Ends.empty() ? 1 : static_cast<int>(Ends.size()); }
     std::string_view Line(int Index) const;
   };
   using TBlockPtr = TSharedBlock<const TBlock>;
