@@ -14,9 +14,13 @@ const std::string LineBreak = "\r\n";
 } // namespace
 
 int TLineRope::BlockOf(int Index) const {
-  return static_cast<int>(std::upper_bound(FStarts.begin(), FStarts.end() - 1, Index) -
-                          FStarts.begin()) -
-         1;
+  const int b = FLastBlock;
+  if (b + 1 < static_cast<int>(FStarts.size()) && FStarts[b] <= Index && Index < FStarts[b + 1])
+    return b;
+  FLastBlock = static_cast<int>(std::upper_bound(FStarts.begin(), FStarts.end() - 1, Index) -
+                                FStarts.begin()) -
+               1;
+  return FLastBlock;
 }
 
 std::string_view TLineRope::TBlock::Line(int Index) const {
@@ -56,6 +60,7 @@ void TLineRope::AddBlocks(std::vector<TBlockPtr>& Blocks,
 }
 
 void TLineRope::Restart() {
+  FLastBlock = 0;
   FStarts.assign(1, 0);
   for (const TBlockPtr& block : FBlocks)
     FStarts.push_back(FStarts.back() + block->Count());

@@ -48,6 +48,8 @@ private:
   std::vector<TBlockPtr> FBlocks;
   // The index of the first line of every block, then the number of lines.
   std::vector<int> FStarts;
+  // The block the last lookup found, since layouts read their rows' lines mostly in order.
+  mutable int FLastBlock = 0;
 };
 
 // Whether two runs of lines make the same text, every line followed by CR LF. Lines may hold a
