@@ -1,7 +1,10 @@
 // What a user feels, side by side: the colour memo, QPlainTextEdit and QScintilla, each in a
 // window of the same size, on the same radiograms of 1k to 354k lines, every step measured with
 // its paint. Each editor is set up once per text; every case leaves the text as it found it, and
-// checks so before it is timed.
+// checks so before it is timed. One run measures one editor (--editor=NAME), so that nothing of
+// another editor runs beside it: the memo's clipboard listener, for one, asks every new clipboard
+// content for its formats, which makes QPlainTextEdit's copy export HTML and ODF. bench/run.sh
+// runs the editors in turn, round by round.
 #include "Editors.h"
 #include "Radiogram.h"
 
@@ -13,15 +16,13 @@
 
 #include <malloc.h>
 
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <string>
 
 namespace {
-
-const TEditorKind Kinds[] = {TEditorKind::ColorMemo, TEditorKind::PlainTextEdit,
-                             TEditorKind::Scintilla};
 
 const auto& Sizes = RadiogramSizes;
 constexpr size_t LongLineText = std::size(Sizes);
@@ -78,23 +79,29 @@ public:
     }
     auto& editor = FEditors[Kind];
     if (!editor) {
+      // The bench's own copy of the text is made before the editor's memory is counted.
+      const TBenchText& text = TextOf(Text);
       ResetPeak();
-      FBase[Kind] = ProcStatus("VmRSS:");
+      const long long base = ProcStatus("VmRSS:");
       editor = TBenchEditor::Create(Kind);
-      editor->SetText(TextOf(Text));
+      editor->SetText(text);
       TBenchEditor::Settle();
-      FPeak[Kind] = ProcStatus("VmHWM:") - FBase[Kind];
+      FPeak[Kind] = ProcStatus("VmHWM:") - base;
+      // What the editor keeps once what it only needed while taking the text is given back.
+      malloc_trim(0);
+      FRest[Kind] = ProcStatus("VmRSS:") - base;
     }
     return *editor;
   }
-  // Memory the editor took for its text when it was set up.
+  // Memory the editor took for its text when it was set up, at its peak and what it kept.
   long long Peak(TEditorKind Kind) { return FPeak[Kind]; }
+  long long Rest(TEditorKind Kind) { return FRest[Kind]; }
 
 private:
   size_t FText = ~size_t(0);
   std::map<TEditorKind, std::unique_ptr<TBenchEditor>> FEditors;
-  std::map<TEditorKind, long long> FBase;
   std::map<TEditorKind, long long> FPeak;
+  std::map<TEditorKind, long long> FRest;
 };
 
 TEditors& Editors() {
@@ -236,26 +243,31 @@ void Paste(TCaseContext& C) {
   }
 }
 
-// Page Down with the paint of each new page; back to the top, unmeasured, long before the end.
+// Page Down with the paint of the new page, from places spread evenly from the top to a few pages
+// before the end, since what a page costs may grow with the distance from the top; the caret
+// goes to each place unmeasured.
 void PageDown(TCaseContext& C) {
-  const int pagesBeforeTop = std::min(500, C.Text.Lines / 60);
+  constexpr int LinesLeftBelow = 200;
   ToTop(C.Editor);
   // A first, unmeasured page and the way back, so that work done once per text is left out.
   Key(C.Editor, Qt::Key_PageDown);
   TBenchEditor::Settle();
   ToTop(C.Editor);
-  int pages = 0;
+  const long long places = std::max<long long>(1, C.State.max_iterations);
+  const long long span = std::max(0, C.Text.Lines - LinesLeftBelow);
+  long long place = 0;
   for (auto _ : C.State) {
+    C.State.PauseTiming();
+    C.Editor.PlaceCaret(static_cast<int>(place * span / places), 1);
+    ++place;
+    TBenchEditor::Settle();
     const int paints = C.Editor.Paints();
+    C.State.ResumeTiming();
     Key(C.Editor, Qt::Key_PageDown);
     TBenchEditor::Settle();
     C.State.PauseTiming();
     if (!Painted(C.State, C.Editor, paints))
       break;
-    if (++pages == pagesBeforeTop) {
-      ToTop(C.Editor);
-      pages = 0;
-    }
     C.State.ResumeTiming();
   }
 }
@@ -315,52 +327,84 @@ void LongLineEnd(TCaseContext& C) {
   }
 }
 
-void Register(const std::string& Name, size_t Text, const TCase& Body, int Iterations) {
-  for (TEditorKind kind : Kinds) {
-    const std::string name = Name + "/" +
-                             (Text == LongLineText ? std::string("1k") : Sizes[Text].Name) + "/" +
-                             EditorName(kind);
-    benchmark::RegisterBenchmark(name.c_str(),
-                                 [Body, kind, Text](benchmark::State& State) {
-                                   TBenchEditor& editor = Editors().Get(kind, Text);
-                                   TCaseContext context{State, editor, TextOf(Text)};
-                                   if (!Holds(State, editor, context.Text))
-                                     return;
-                                   Body(context);
-                                   State.counters["peak_MB"] =
-                                       static_cast<double>(Editors().Peak(kind)) / (1 << 20);
-                                 })
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime()
-        ->Iterations(Iterations);
-  }
+void Register(TEditorKind Kind, const std::string& Name, size_t Text, const TCase& Body,
+              int Iterations) {
+  const std::string name = Name + "/" +
+                           (Text == LongLineText ? std::string("1k") : Sizes[Text].Name) + "/" +
+                           EditorName(Kind);
+  benchmark::RegisterBenchmark(name.c_str(),
+                               [Body, Kind, Text](benchmark::State& State) {
+                                 TBenchEditor& editor = Editors().Get(Kind, Text);
+                                 TCaseContext context{State, editor, TextOf(Text)};
+                                 if (!Holds(State, editor, context.Text))
+                                   return;
+                                 Body(context);
+                                 State.counters["peak_MB"] =
+                                     static_cast<double>(Editors().Peak(Kind)) / (1 << 20);
+                                 State.counters["rest_MB"] =
+                                     static_cast<double>(Editors().Rest(Kind)) / (1 << 20);
+                               })
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime()
+      ->Iterations(Iterations);
 }
 
-void RegisterAll() {
+void RegisterAll(TEditorKind Kind) {
   for (size_t size = 0; size < std::size(Sizes); ++size) {
     // Fewer rounds where a peer's round takes seconds.
     const bool large = size + 2 >= std::size(Sizes);
-    Register("open", size, Open, large ? 2 : 5);
-    Register("keystroke, middle", size, KeystrokeMiddle, 100);
-    Register("keystroke, end", size, KeystrokeEnd, 100);
-    Register("undo of a keystroke", size, UndoKeystroke, large ? 20 : 60);
-    Register("paste of 1000 lines", size, Paste, large ? 5 : 20);
-    Register("Page Down", size, PageDown, 100);
-    Register("select all, copy", size, SelectAllCopy, large ? 2 : 10);
+    Register(Kind, "open", size, Open, large ? 2 : 5);
+    Register(Kind, "keystroke, middle", size, KeystrokeMiddle, 100);
+    Register(Kind, "keystroke, end", size, KeystrokeEnd, 100);
+    Register(Kind, "undo of a keystroke", size, UndoKeystroke, large ? 20 : 60);
+    Register(Kind, "paste of 1000 lines", size, Paste, large ? 5 : 20);
+    Register(Kind, "Page Down", size, PageDown, 100);
+    Register(Kind, "select all, copy", size, SelectAllCopy, large ? 2 : 10);
   }
-  Register("100k-char line: keystroke", LongLineText, LongLineKeystroke, 30);
-  Register("100k-char line: End", LongLineText, LongLineEnd, 10);
+  Register(Kind, "100k-char line: keystroke", LongLineText, LongLineKeystroke, 30);
+  Register(Kind, "100k-char line: End", LongLineText, LongLineEnd, 10);
+}
+
+// The editor named by --editor=NAME, taken out of the arguments.
+bool TakeEditor(int& argc, char** argv, TEditorKind& Kind) {
+  const std::string option = "--editor=";
+  bool found = false;
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg.rfind(option, 0) != 0) {
+      argv[kept++] = argv[i];
+      continue;
+    }
+    for (TEditorKind kind :
+         {TEditorKind::ColorMemo, TEditorKind::PlainTextEdit, TEditorKind::Scintilla})
+      if (arg.substr(option.size()) == EditorName(kind)) {
+        Kind = kind;
+        found = true;
+      }
+  }
+  argc = kept;
+  argv[argc] = nullptr;
+  return found;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+  TEditorKind kind = TEditorKind::ColorMemo;
+  if (!TakeEditor(argc, argv, kind)) {
+    std::fprintf(stderr,
+                 "usage: %s --editor=TColorMemo|QPlainTextEdit|QScintilla "
+                 "[benchmark options]\n",
+                 argv[0]);
+    return 1;
+  }
   QApplication app(argc, argv);
   PrepareApplication();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv))
     return 1;
-  RegisterAll();
+  RegisterAll(kind);
   benchmark::RunSpecifiedBenchmarks();
   Editors().Clear();
   benchmark::Shutdown();

@@ -2,7 +2,10 @@
 # Runs the editor benchmarks under the offscreen platform, then prints one table: every case at
 # every size for the colour memo and its peers, the memo's time over each peer's (above 1: the
 # memo is slower) and the growth of each editor's time from the smallest text to the largest.
+# Each editor runs in a process of its own, the three in turn, round by round, each round in
+# another order, so that all see the same machine; the table shows the median of the rounds.
 #   bench/run.sh [build folder] [Google Benchmark options...]
+# TUMBEL_BENCH_ROUNDS sets the number of rounds (3 unless set).
 # TUMBEL_BENCH_PLAIN_PEERS=1 shows the peers' text uncoloured, to see what colouring costs them.
 set -euo pipefail
 
@@ -13,39 +16,59 @@ if [[ ! -x $binary ]]; then
   echo "run.sh: no benchmark program at $binary; build the bench preset first" >&2
   exit 1
 fi
+rounds=${TUMBEL_BENCH_ROUNDS:-3}
 
-json=$(mktemp --suffix=.json)
-trap 'rm -f "$json"' EXIT
+results=$(mktemp -d)
+trap 'rm -rf "$results"' EXIT
 
-# The offscreen platform cannot resize native windows and says so for every window.
-QT_QPA_PLATFORM=offscreen "$binary" --benchmark_out="$json" --benchmark_out_format=json "$@" 2>&1 |
-  grep -v 'does not support propagateSizeHints'
+editors=(TColorMemo QPlainTextEdit QScintilla)
+for ((round = 0; round < rounds; ++round)); do
+  for ((turn = 0; turn < ${#editors[@]}; ++turn)); do
+    editor=${editors[(round + turn) % ${#editors[@]}]}
+    echo "run.sh: round $((round + 1)) of $rounds, $editor" >&2
+    # The offscreen platform cannot resize native windows and says so for every window.
+    QT_QPA_PLATFORM=offscreen "$binary" --editor="$editor" \
+      --benchmark_out="$results/$round-$editor.json" --benchmark_out_format=json "$@" 2>&1 |
+      grep -v 'does not support propagateSizeHints'
+  done
+done
 
-python3 - "$json" <<'PY'
+python3 - "$results"/*.json <<'PY'
 import json
+import statistics
 import sys
-
-with open(sys.argv[1]) as f:
-    runs = json.load(f)["benchmarks"]
 
 memo, peers = "TColorMemo", ("QPlainTextEdit", "QScintilla")
 editors = (memo,) + peers
-times = {}  # (case, size) -> editor -> milliseconds, or None for a case that failed
-peaks = {}  # size -> editor -> MB taken by the text when the editor was set up
+samples = {}  # (case, size) -> editor -> milliseconds of every round, None for a failed round
+memory = {}  # (figure, size) -> editor -> MB of every round
 cases, sizes = [], []
-for run in runs:
-    if run.get("run_type", "iteration") != "iteration":
-        continue
-    case, size, editor = run["name"].split("/")[:3]
-    if case not in cases:
-        cases.append(case)
-    if size not in sizes:
-        sizes.append(size)
-    scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[run.get("time_unit", "ns")]
-    times.setdefault((case, size), {})[editor] = (
-        None if run.get("error_occurred") else run["real_time"] * scale)
-    if case == "open" and "peak_MB" in run:
-        peaks.setdefault(size, {})[editor] = run["peak_MB"]
+for path in sys.argv[1:]:
+    with open(path) as f:
+        runs = json.load(f)["benchmarks"]
+    for run in runs:
+        if run.get("run_type", "iteration") != "iteration":
+            continue
+        case, size, editor = run["name"].split("/")[:3]
+        if case not in cases:
+            cases.append(case)
+        if size not in sizes:
+            sizes.append(size)
+        scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[run.get("time_unit", "ns")]
+        samples.setdefault((case, size), {}).setdefault(editor, []).append(
+            None if run.get("error_occurred") else run["real_time"] * scale)
+        if case == "open":
+            for figure in ("rest_MB", "peak_MB"):
+                if figure in run:
+                    memory.setdefault((figure, size), {}).setdefault(editor, []).append(run[figure])
+
+# A case that failed in any round has no figure: a median of the rounds that worked would hide it.
+def median(values):
+    return None if not values or None in values else statistics.median(values)
+
+times = {key: {e: median(v) for e, v in by.items()} for key, by in samples.items()}
+mbs = {key: {e: median(v) for e, v in by.items()} for key, by in memory.items()}
+rounds = max((len(v) for by in samples.values() for v in by.values()), default=0)
 
 def cell(value, width, digits=2):
     return f"{value:>{width}.{digits}f}" if value is not None else f"{'n/a':>{width}}"
@@ -60,8 +83,9 @@ def line(label, size, values):
     print(row)
 
 print()
-print("Time of one step in ms; memo/peer above 1: the memo is slower; "
-      f"growth: time at {sizes[-1] if sizes else '?'} lines over time at {sizes[0] if sizes else '?'}")
+print(f"Time of one step in ms, the median of {rounds} rounds; memo/peer above 1: the memo is "
+      f"slower; growth: time at {sizes[-1] if sizes else '?'} lines over time at "
+      f"{sizes[0] if sizes else '?'}")
 print(f"{'case':<28}{'lines':>8}" + "".join(f"{e:>16}" for e in editors)
       + "".join(f"{'memo/' + p[:10]:>16}" for p in peers))
 for case in cases:
@@ -75,12 +99,14 @@ for case in cases:
         row = f"{'':<28}{'growth':>8}"
         row += "".join(ratio(last.get(e), first.get(e), 16) for e in editors)
         print(row)
-if peaks:
+if mbs:
     print()
-    print("Peak memory in MB while the editor takes the text and paints it")
-    for size in sizes:
-        if size in peaks:
-            line("peak memory", size, peaks[size])
+    print("Memory in MB the editor took for the text: held at rest once shown, and at its peak "
+          "while taking the text and painting it")
+    for figure, label in (("rest_MB", "memory at rest"), ("peak_MB", "peak memory")):
+        for size in sizes:
+            if (figure, size) in mbs:
+                line(label, size, mbs[(figure, size)])
 PY
 
 # The copy check of a received radiogram against the sent one, 1,000 to 100,000 groups.

@@ -189,21 +189,25 @@ void TColorMemo::UnchangedLines(uint64_t Since, int OldCount, int& Head, int& Ta
 void TColorMemo::SaveModifyState() {
   if (TextChanged())
     Change();
+  // The layout keeps the lines it was made from, so the saved lines are those when it is as new
+  // as the lines.
+  const bool layoutCurrent = FFormatter && FFormatter->KeptText() != nullptr &&
+                             FLayoutChangeCount == FLines->ChangeCount();
+  if (FModifyState.TextChangeCount != FLines->ChangeCount()) {
+    FModifyState.Text = layoutCurrent ? *FFormatter->KeptText() : CurrentLines();
+    FModifyState.TextChangeCount = FLines->ChangeCount();
+  }
   if (!FModifyState.Formatter)
     FModifyState.Formatter = NewFormatter();
-  if (FFormatter) {
-    if (FLayoutChangeCount == FLines->ChangeCount()) {
-      FModifyState.Formatter = FFormatter;
-    } else {
-      // The copy reads its rows' texts from the lines as they are now.
-      std::shared_ptr<TFormatter> copy = NewFormatter();
-      copy->Assign(FFormatter.get());
-      FModifyState.Formatter = std::move(copy);
-    }
-  }
-  if (FModifyState.TextChangeCount != FLines->ChangeCount()) {
-    FModifyState.Text = CurrentLines();
-    FModifyState.TextChangeCount = FLines->ChangeCount();
+  if (layoutCurrent) {
+    FModifyState.Formatter = FFormatter;
+  } else if (FFormatter) {
+    // A layout older than its lines: its rows are made again, their texts read from the lines
+    // as they are now.
+    std::shared_ptr<TFormatter> copy = NewFormatter();
+    copy->Assign(FFormatter.get());
+    copy->KeepText(FModifyState.Text);
+    FModifyState.Formatter = std::move(copy);
   }
   static_cast<TMemoPlace&>(FModifyState) = Place();
 }
@@ -252,7 +256,7 @@ bool TColorMemo::TextChanged() const {
   int head = 0;
   int tail = 0;
   UnchangedLines(FModifyState.TextChangeCount, text.Count(), head, tail);
-  const auto old = [&text](int I) -> const std::string& { return text.Get(I); };
+  const auto old = [&text](int I) { return text.Get(I); };
   const auto now = [this](int I) -> const std::string& { return FLines->Get(I); };
   return !SameLinesText(head, text.Count() - tail, old, head, FLines->Count() - tail, now);
 }
@@ -313,7 +317,7 @@ std::unique_ptr<TFormatter> TColorMemo::NewFormatter() {
 std::string TColorMemo::GetRowText(int Row) const {
   if (!FFormatter || Row < 0 || Row >= FFormatter->Count())
     return std::string();
-  return FFormatter->RowText(Row);
+  return std::string(FFormatter->RowText(Row));
 }
 
 void TColorMemo::RepaintNow() {

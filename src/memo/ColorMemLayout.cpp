@@ -32,6 +32,9 @@ void TColorMemo::FormatLines() {
   } else {
     FFormatter->Format(mode);
   }
+  // The rows read their texts from a copy of the lines, which blocks of lines unchanged since
+  // share, so that the layout keeps its texts while the lines change on.
+  FFormatter->KeepText(CurrentLines());
   FLayoutChangeCount = FLines->ChangeCount();
   FLayoutFontChangeCount = FCanvas->FontChangeCount();
   FLayoutLineCount = FLines->Count();

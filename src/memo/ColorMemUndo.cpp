@@ -116,13 +116,13 @@ void TColorMemo::RestoreChangedLines(const TLineRope& Saved, uint64_t Since) {
   const int common = std::min(old, now);
   for (int i = head; i < head + common; ++i)
     if (FLines->Get(i) != Saved.Get(i))
-      FLines->Put(i, Saved.Get(i));
+      FLines->Put(i, std::string(Saved.Get(i)));
   if (old > common) {
     FLines->DeleteRange(head + common, old - common);
   } else if (now > common) {
     std::vector<std::string> lines;
     for (int i = head + common; i < head + now; ++i)
-      lines.push_back(Saved.Get(i));
+      lines.emplace_back(Saved.Get(i));
     FLines->InsertRange(head + common, lines);
   }
 }

@@ -27,22 +27,69 @@ int TFormatter::BlockOfRow(int Index) const {
   return FLastBlock;
 }
 
-const TFormatter::TRowPiece& TFormatter::Piece(int Index) const {
+TFormatter::TRowPiece TFormatter::Piece(int Index) const {
   const int b = BlockOfRow(Index);
-  return FBlocks[static_cast<size_t>(b)]->Rows[static_cast<size_t>(Index - FRowStarts[b])];
+  const TRowBlock& block = *FBlocks[static_cast<size_t>(b)];
+  const int r = Index - FRowStarts[b];
+  if (block.WholeLines == 0)
+    return block.Rows[static_cast<size_t>(r)];
+  const int length = LineLength(FBlockBase[static_cast<size_t>(b)] + r);
+  return TRowPiece{r, length > 0 ? 1 : 0, length};
 }
 
 int TFormatter::RowLine(int Index) const {
   const int b = BlockOfRow(Index);
+  const TRowBlock& block = *FBlocks[static_cast<size_t>(b)];
+  const int r = Index - FRowStarts[b];
   return FBlockBase[static_cast<size_t>(b)] +
-         FBlocks[static_cast<size_t>(b)]->Rows[static_cast<size_t>(Index - FRowStarts[b])].Line;
+         (block.WholeLines > 0 ? r : block.Rows[static_cast<size_t>(r)].Line);
+}
+
+int TFormatter::LineLength(int LineIndex) const {
+  return LineIndex < LineCount() ? static_cast<int>(LineText(LineIndex).size()) : 0;
+}
+
+bool TFormatter::WholeLine(int LineIndex, int StartPos, int EndPos) const {
+  const int length = LineLength(LineIndex);
+  return StartPos == (length > 0 ? 1 : 0) && EndPos == length;
+}
+
+void TFormatter::ListRows(TRowBlock& Block, int Base) const {
+  Block.Rows.reserve(static_cast<size_t>(Block.WholeLines) + 1);
+  for (int r = 0; r < Block.WholeLines; ++r) {
+    const int length = LineLength(Base + r);
+    Block.Rows.push_back(TRowPiece{r, length > 0 ? 1 : 0, length});
+  }
+  Block.WholeLines = 0;
 }
 
 TFormatLine TFormatter::GetLine(int Index) const {
   if (Index < 0 || Index >= Count())
     throw EListError(Index);
-  const TRowPiece& row = Piece(Index);
-  return TFormatLine{RowLine(Index), row.StartPos, row.EndPos, row.Text};
+  const TRowPiece row = Piece(Index);
+  return TFormatLine{RowLine(Index), row.StartPos, row.EndPos, std::string(RowText(Index))};
+}
+
+std::string_view TFormatter::LineText(int LineIndex) const {
+  return FText ? FText->Get(LineIndex) : std::string_view(FLines->Get(LineIndex));
+}
+
+int TFormatter::LineCount() const {
+  return FText ? FText->Count() : FLines->Count();
+}
+
+std::string_view TFormatter::RowText(int Index) const {
+  const int line = RowLine(Index);
+  if (line >= LineCount())
+    return {};
+  const TRowPiece row = Piece(Index);
+  const std::string_view text = LineText(line);
+  // A layout older than its lines may name positions the line no longer has.
+  const int first = std::max(row.StartPos, 1);
+  const int last = std::min(row.EndPos, static_cast<int>(text.size()));
+  if (last < first)
+    return {};
+  return text.substr(static_cast<size_t>(first - 1), static_cast<size_t>(last - first + 1));
 }
 
 int TFormatter::FirstRowOf(int LineIndex) const {
@@ -51,8 +98,11 @@ int TFormatter::FirstRowOf(int LineIndex) const {
                 1;
   if (b < 0)
     return 0;
-  const std::vector<TRowPiece>& rows = FBlocks[static_cast<size_t>(b)]->Rows;
+  const TRowBlock& block = *FBlocks[static_cast<size_t>(b)];
   const int line = LineIndex - FBlockBase[static_cast<size_t>(b)];
+  if (block.WholeLines > 0)
+    return FRowStarts[b] + std::min(line, block.WholeLines);
+  const std::vector<TRowPiece>& rows = block.Rows;
   const auto row = std::lower_bound(rows.begin(), rows.end(), line,
                                     [](const TRowPiece& Row, int Line) { return Row.Line < Line; });
   return FRowStarts[b] + static_cast<int>(row - rows.begin());
@@ -64,39 +114,43 @@ void TFormatter::Clear() {
   FRowStarts.assign(1, 0);
   FLastBlock = 0;
   FSealed = false;
+  FText.reset();
 }
 
 void TFormatter::StartBlock(int LineIndex) {
   TSharedBlock<TRowBlock> block = TSharedBlock<TRowBlock>::Make();
-  // A row for each line the block can take, so that its rows are seldom moved as it fills.
-  block->Rows.reserve(static_cast<size_t>(std::min(BlockLines, FLines->Count() - LineIndex)));
   FRowStarts.push_back(FRowStarts.back());
   FBlocks.push_back(std::move(block));
   FBlockBase.push_back(LineIndex);
   FSealed = false;
 }
 
-// The row is made in its place: its text is copied once.
 void TFormatter::AddLine(int LineIndex, int StartPos, int EndPos) {
   if (LineIndex < 0 || LineIndex > FLines->Count() - 1)
     return;
   // The rows of one line stay in one block; a block another layout holds is never added to.
-  const bool sameLine =
-      !FBlocks.empty() && LineIndex == FBlockBase.back() + FBlocks.back()->Rows.back().Line;
+  const bool sameLine = !FBlocks.empty() && LineIndex == FBlockBase.back() + LastLineOfBlock();
   if (FBlocks.empty() || FSealed || FBlocks.back().Shared() ||
       (!sameLine && LineIndex - FBlockBase.back() >= BlockLines))
     StartBlock(LineIndex);
-  TRowPiece& row = FBlocks.back()->Rows.emplace_back();
+  TRowBlock& block = *FBlocks.back();
+  const int line = LineIndex - FBlockBase.back();
   ++FRowStarts.back();
-  row.Line = LineIndex - FBlockBase.back();
-  row.StartPos = StartPos;
-  row.EndPos = EndPos;
-  const std::string& line = FLines->Get(LineIndex);
-  // A copy of a layout older than its lines may name positions the line no longer has.
-  const int first = std::max(StartPos, 1);
-  const int last = std::min(EndPos, static_cast<int>(line.size()));
-  if (last >= first)
-    row.Text.assign(line, static_cast<size_t>(first - 1), static_cast<size_t>(last - first + 1));
+  if (block.Rows.empty() && line == block.WholeLines && WholeLine(LineIndex, StartPos, EndPos)) {
+    ++block.WholeLines;
+    return;
+  }
+  if (block.WholeLines > 0)
+    ListRows(block, FBlockBase.back());
+  // A row for each line the block can take, so that its rows are seldom moved as it fills.
+  if (block.Rows.empty())
+    block.Rows.reserve(static_cast<size_t>(std::min(BlockLines, FLines->Count() - LineIndex)));
+  block.Rows.push_back(TRowPiece{line, StartPos, EndPos});
+}
+
+int TFormatter::LastLineOfBlock() const {
+  const TRowBlock& block = *FBlocks.back();
+  return block.WholeLines > 0 ? block.WholeLines - 1 : block.Rows.back().Line;
 }
 
 void TFormatter::Assign(const TFormatter* Source) {
@@ -112,6 +166,12 @@ void TFormatter::Assign(const TFormatter* Source) {
   FLineCount = FLines->Count();
   for (int r = 0; r < Source->Count(); ++r)
     AddLine(Source->RowLine(r), Source->RowStart(r), Source->RowEnd(r));
+}
+
+void TFormatter::KeepText(const TLineRope& Text) {
+  FText = Text;
+  // Rows added from now on would read another line than the kept one.
+  Seal();
 }
 
 int TFormatter::FitChars(int X, const std::string& S) const {
@@ -260,9 +320,11 @@ void TFormatter::FormatChanged(const TFormatter& Prev, int Head, int Tail, TForm
 }
 
 bool TFormatter::SameText(int Row, const TFormatter& Other, int OtherRow) const {
-  const TRowPiece& mine = Piece(Row);
-  const TRowPiece& theirs = Other.Piece(OtherRow);
-  return &mine == &theirs || mine.Text == theirs.Text;
+  const int b = BlockOfRow(Row);
+  const int other = Other.BlockOfRow(OtherRow);
+  const bool taken = FBlocks[static_cast<size_t>(b)] == Other.FBlocks[static_cast<size_t>(other)] &&
+                     Row - FRowStarts[b] == OtherRow - Other.FRowStarts[other];
+  return taken || RowText(Row) == Other.RowText(OtherRow);
 }
 
 bool TFormatter::SamePlace(int Row, const TFormatter& Other, int OtherRow) const {

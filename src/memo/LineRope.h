@@ -1,17 +1,22 @@
 #pragma once
 // An unchangeable copy of a list of lines, kept in blocks that copies share: a copy costs a
-// pointer per block, and replacing some lines copies only the blocks that hold them.
+// pointer per block, and replacing some lines copies only the blocks that hold them. A block
+// keeps its lines' characters in one string, since a string of its own per line would take
+// twice the room of a radiogram's short lines.
 #include "SharedBlock.h"
 #include "Strings.h"
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TLineRope {
 public:
   TLineRope() : FStarts(1, 0) {}
   int Count() const { return FStarts.empty() ? 0 : FStarts.back(); }
-  const std::string& Get(int Index) const;
+  // Valid while a copy of the rope holds the line.
+  std::string_view Get(int Index) const;
 
   void Assign(const TStrings& Lines);
   // Lines Head .. Count - Tail - 1 replaced by those of Lines between its first Head and its last
@@ -26,18 +31,25 @@ public:
 
 private:
   struct TBlock {
-    std::vector<std::string> Lines;
+    std::string Chars;
+    // Where each line ends in Chars; it starts where the one before ends. A line too long for a
+    // block of short lines has a block of its own, without ends.
+    std::vector<uint16_t> Ends;
     bool HoldsLineBreak = false;
+    int Count() const { return Ends.empty() ? 1 : static_cast<int>(Ends.size()); }
+    std::string_view Line(int Index) const;
   };
   using TBlockPtr = TSharedBlock<const TBlock>;
   // Blocks of Lines added at the end of Blocks.
-  static void AddBlocks(std::vector<TBlockPtr>& Blocks, std::vector<std::string>&& Lines);
+  static void AddBlocks(std::vector<TBlockPtr>& Blocks, const std::vector<std::string_view>& Lines);
   int BlockOf(int Index) const;
   void Restart();
 
   std::vector<TBlockPtr> FBlocks;
   // The index of the first line of every block, then the number of lines.
   std::vector<int> FStarts;
+  // The block the last lookup found, since layouts read their rows' lines mostly in order.
+  mutable int FLastBlock = 0;
 };
 
 // Whether two runs of lines make the same text, every line followed by CR LF. Lines may hold a
@@ -65,7 +77,8 @@ bool SameLinesText(int OldFirst, int OldLast, const TOld& Old, int NewFirst, int
   static const std::string Break = "\r\n";
   struct TCursor {
     int Line;
-    const std::string* Text = nullptr;
+    std::string_view Text = {};
+    bool Open = false;
     size_t Pos = 0;
     bool InBreak = false;
   };
@@ -73,14 +86,16 @@ bool SameLinesText(int OldFirst, int OldLast, const TOld& Old, int NewFirst, int
   TCursor b{NewFirst};
   const auto next = [](TCursor& c, int Last, const auto& Lines, char& Ch) {
     while (c.Line < Last) {
-      if (c.Text == nullptr)
-        c.Text = c.InBreak ? &Break : &Lines(c.Line);
-      if (c.Pos < c.Text->size()) {
-        Ch = (*c.Text)[c.Pos++];
+      if (!c.Open) {
+        c.Text = c.InBreak ? std::string_view(Break) : std::string_view(Lines(c.Line));
+        c.Open = true;
+      }
+      if (c.Pos < c.Text.size()) {
+        Ch = c.Text[c.Pos++];
         return true;
       }
       c.Pos = 0;
-      c.Text = nullptr;
+      c.Open = false;
       if (c.InBreak)
         ++c.Line;
       c.InBreak = !c.InBreak;

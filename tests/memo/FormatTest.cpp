@@ -312,4 +312,35 @@ TEST(Formatter, ListKnowsTheLinesItsChangesLeftAlone) {
   EXPECT_EQ(head, 1);
 }
 
+// Rows read their texts from the lines, or from the copy of them they were told to keep: whole
+// lines, counted only, and rows of wrapped lines alike.
+TEST(Formatter, RowsKeepTheTextsOfTheLinesTheyWereGiven) {
+  TStrings lines;
+  lines.SetText("ab\r\nabcdefghijklm\r\n\r\ndef");
+  TFixedPitchCanvas canvas(8, 16);
+  TLineRope saved;
+  saved.Assign(lines);
+  TFormatter wrapped(&lines, &canvas, Rect(0, 0, 84, 100), 2, 2);
+  wrapped.Format(fmCharWrap);
+  wrapped.KeepText(saved);
+  TFormatter whole(&lines, &canvas, Rect(0, 0, 84, 100), 2, 2);
+  whole.Format(fmNoWrap);
+  whole.KeepText(saved);
+  TFormatter unkept(&lines, &canvas, Rect(0, 0, 84, 100), 2, 2);
+  unkept.Format(fmNoWrap);
+  lines.Put(1, "xyz");
+  lines.Delete(3);
+  using TRows = std::vector<std::tuple<int, int, int, std::string>>;
+  EXPECT_EQ(Rows(wrapped), (TRows{{0, 1, 2, "ab"},
+                                  {1, 1, 10, "abcdefghij"},
+                                  {1, 11, 13, "klm"},
+                                  {2, 0, 0, ""},
+                                  {3, 1, 3, "def"}}));
+  EXPECT_EQ(Rows(whole),
+            (TRows{{0, 1, 2, "ab"}, {1, 1, 13, "abcdefghijklm"}, {2, 0, 0, ""}, {3, 1, 3, "def"}}));
+  EXPECT_EQ(RowTexts(unkept), (std::vector<std::string>{"ab", "xyz", "", ""}));
+  EXPECT_EQ(whole.FirstRowOf(2), 2);
+  EXPECT_EQ(wrapped.FirstRowOf(2), 3);
+}
+
 } // namespace

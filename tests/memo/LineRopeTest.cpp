@@ -12,7 +12,7 @@ namespace {
 std::vector<std::string> LinesOf(const TLineRope& R) {
   std::vector<std::string> lines;
   for (int i = 0; i < R.Count(); ++i)
-    lines.push_back(R.Get(i));
+    lines.emplace_back(R.Get(i));
   return lines;
 }
 
@@ -59,6 +59,28 @@ TEST(LineRope, ReplacementsKeepTheLinesAndCopiesKeepTheirOwn) {
                 return S.find("\r\n") != std::string::npos;
               }));
   }
+}
+
+// Blocks of short lines end at a limit of characters, and a longer line has a block of its own.
+TEST(LineRope, LongLinesKeepTheirCharacters) {
+  TStrings lines;
+  for (const size_t length : {65535, 1, 65536, 0, 30000, 40000, 200000, 3})
+    lines.Add(std::string(length, static_cast<char>('a' + lines.Count())));
+  const auto expected = [&lines] {
+    std::vector<std::string> all;
+    for (int i = 0; i < lines.Count(); ++i)
+      all.push_back(lines.Get(i));
+    return all;
+  };
+  TLineRope rope;
+  rope.Assign(lines);
+  EXPECT_EQ(LinesOf(rope), expected());
+  EXPECT_EQ(rope.Text(), lines.GetText());
+  lines.Put(2, "x");
+  lines.Insert(5, std::string(70000, 'y'));
+  rope.ReplaceMiddle(2, 3, lines);
+  EXPECT_EQ(LinesOf(rope), expected());
+  EXPECT_EQ(rope.Text(), lines.GetText());
 }
 
 // Lines that differ can make the same text.
