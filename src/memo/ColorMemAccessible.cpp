@@ -247,7 +247,7 @@ void TMemoAccessibleText::TellTextChange(int OldCount) {
 QString TMemoAccessibleText::LinesText(int First, int Last, const TLineRope& Lines) const {
   QString text;
   for (int i = First; i < Last; ++i)
-    text += OemToDisplayQString(Lines.Get(i)) + QLatin1Char('\n');
+    text += OemToDisplayQString(std::string(Lines.Get(i))) + QLatin1Char('\n');
   return text;
 }
 
