@@ -96,7 +96,7 @@ std::string LoginName() {
   }
   const passwd* account = ::getpwuid(::getuid());
   return account && account->pw_name ? QStringToAnsi(QString::fromLocal8Bit(account->pw_name))
-                                      : std::string();
+                                     : std::string();
 }
 
 std::vector<std::string> MemoLines(const TFormChild* Child) {
@@ -452,6 +452,7 @@ void TFormCourse::ButtonRenameClick() {
 }
 
 void TFormCourse::ShowTrainee() {
+  FKept = FTrainee;
   FFilling = true;
   int kind = 3;
   for (int i = 0; i < 3; ++i)
@@ -523,8 +524,12 @@ void TFormCourse::KeepTrainee() {
   for (TTrainee& trainee : FTrainees)
     if (trainee.Id == FTrainee.Id)
       trainee = FTrainee;
-  if (FStore && FTrainee.Id != 0)
-    Application().Run([this] { FStore->SaveCourseState(FTrainee); }, this);
+  const bool changed = FTrainee.Order != FKept.Order || FTrainee.Lesson != FKept.Lesson ||
+                       FTrainee.CharSpeed != FKept.CharSpeed ||
+                       FTrainee.OverallSpeed != FKept.OverallSpeed;
+  if (FStore && FTrainee.Id != 0 && changed &&
+      Application().Run([this] { FStore->SaveCourseState(FTrainee); }, this))
+    FKept = FTrainee;
   ShowHowFar();
 }
 

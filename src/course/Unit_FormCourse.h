@@ -120,6 +120,7 @@ private:
   std::unique_ptr<TCourseStore> FStore;
   TStoreTexts FStoreTexts;
   TTrainee FTrainee;
+  TTrainee FKept; // the trainee's place in the course as the database holds it
   std::vector<TTrainee> FTrainees;
   TCourseSettings FSettings;
   TCourseTexts FTexts;
