@@ -16,11 +16,13 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -144,7 +146,13 @@ TFormCourse::TFormCourse(QWidget* Parent)
   setModal(false);
   CreateComponents();
   GFormCourse = this;
+  // Until the settings file places it, the window keeps to the right of the screen, off the
+  // copy radiogram the trainee types into.
   resize(640, 620);
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect area = screen->availableGeometry();
+    move(std::max(area.left(), area.right() - width() - 20), area.top() + 40);
+  }
   PlacementRead(FormMain()->IniFileName, this, Section);
   const TIniFile ini(FormMain()->IniFileName);
   CourseSettingsRead(ini, SettingsSection, FSettings);
