@@ -54,7 +54,8 @@ public:
     FormMain->AttachFormCopyCheck(FFormCopyCheck);
     FFormCourse = new TFormCourse;
     FormMain->AttachFormCourse(FFormCourse);
-    FFormCourse->OpenStore(DatabaseFileName(FormMain->ExeDir, IsInstalledCopy(FormMain->ExeDir)));
+    FFormCourse->StoreFileName =
+        DatabaseFileName(FormMain->ExeDir, IsInstalledCopy(FormMain->ExeDir));
   }
 
   // Every window writes its settings as it is destroyed, the last created first; a frame that

@@ -382,7 +382,14 @@ void TFormCourse::FormDestroy() {
       this);
 }
 
+void TFormCourse::showEvent(QShowEvent* Event) {
+  QDialog::showEvent(Event);
+  if (!FStoreOpened && !StoreFileName.empty())
+    OpenStore(StoreFileName);
+}
+
 void TFormCourse::OpenStore(const std::string& FileName) {
+  FStoreOpened = true;
   FStore.reset();
   FTrainees.clear();
   try {

@@ -48,6 +48,9 @@ public:
   // Opens the database (ANSI path); when it cannot be opened the window says why and works on
   // with the login name alone, its rounds not kept.
   void OpenStore(const std::string& FileName);
+  // The database the window opens when it is first shown: a program that is never asked for
+  // its course neither makes the file nor tells of a folder it cannot write.
+  std::string StoreFileName;
   TCourseStore* Store() const { return FStore.get(); }
   const TTrainee& Trainee() const { return FTrainee; }
 
@@ -99,6 +102,9 @@ public:
   QPlainTextEdit* MemoReport = nullptr;
   QPushButton* ButtonClose = nullptr;
 
+protected:
+  void showEvent(QShowEvent* Event) override;
+
 private:
   void CreateComponents();
   void FillTrainees(TRecordId Select);
@@ -126,6 +132,7 @@ private:
   TCourseTexts FTexts;
   std::map<std::string, std::string> FWindowTexts; // ANSI
   bool FFilling = false;
+  bool FStoreOpened = false;
 
   TPhase FPhase = TPhase::Idle;
   std::string FRoundOrder;

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -287,6 +288,17 @@ TEST_F(FormCourseTest, TraineesAreAddedAndRenamedEachWithTheirOwnLesson) {
   Course->ButtonAdd->click();
   EXPECT_THAT(LastError(), HasSubstr(AnsiText("Пётр И.")));
   EXPECT_EQ(Course->ComboBoxTrainee->count(), 2);
+}
+
+// A program folder that cannot be written must not stop a start that never asks for the course.
+TEST_F(FormCourseTest, TheDatabaseIsOpenedWhenTheWindowFirstShows) {
+  Course->StoreFileName = DbFile();
+  QApplication::processEvents();
+  EXPECT_FALSE(QFileInfo::exists(Dir.filePath("Tumbel2.sqlite")));
+  Frame->ServiceCourse->Execute();
+  ASSERT_NE(Course->Store(), nullptr);
+  EXPECT_TRUE(QFileInfo::exists(Dir.filePath("Tumbel2.sqlite")));
+  EXPECT_EQ(Errors(), 0) << LastError();
 }
 
 TEST_F(FormCourseTest, WithoutSoundTheFrameSaysSoAndNoRoundBegins) {
