@@ -11,6 +11,8 @@ packages=(
   # Qt: widgets, SQL with its SQLite driver (the course database), sound, the toolkit's own
   # translations
   qt6-base-dev libqt6sql6-sqlite qt6-multimedia-dev qt6-translations-l10n libgl-dev libgtest-dev libgmock-dev libbenchmark-dev libqscintilla2-qt6-dev
+  # Qt Charts: the progress window's plots (its CMake package wants Qt's OpenGL one)
+  qt6-charts-dev libqt6opengl6-dev
   # the end-to-end tests: Xvfb, xauth, xdotool, xclip, setxkbmap and its layouts, xwininfo,
   # openbox, ImageMagick's import, convert, display and identify, the fonts shown
   xvfb xauth xdotool xclip x11-xkb-utils xkb-data x11-utils openbox imagemagick fonts-dejavu-core
@@ -20,6 +22,8 @@ packages=(
   pulseaudio pulseaudio-utils
   # the large file of the radiogram test and the benchmarks' tables
   python3
+  # the accessibility test: the AT-SPI bus and registry, its Python client, a session bus
+  at-spi2-core python3-pyatspi dbus
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -2,6 +2,7 @@
 // the hooks on the line list, the font and the colour pairs.
 #include "ColorMem.h"
 
+#include "ColorMemAccessible.h"
 #include "Finally.h"
 
 #include <QApplication>
@@ -30,6 +31,7 @@ TColorMemo::TColorMemo(QWidget* AOwner)
   FShiftState = 0;
   FState = msFormatPending | msScrollRangePending | msScrollResetPending | msFullRepaint;
   setCursor(Qt::IBeamCursor);
+  InstallColorMemoAccessibility();
 
   // The font's own reaction to a change is to tell the window, as the platform does.
   FOldFontChange = [this](TObject*) { WMSetFont(); };
@@ -149,8 +151,10 @@ void TColorMemo::EndUpdate() {
 }
 
 void TColorMemo::UpdateChanges() {
-  if (!IsModified())
+  if (!IsModified()) {
+    TellReaders();
     return;
+  }
   if (FCaret)
     FCaret->Hide();
   Include(msPartialPaint);
@@ -164,6 +168,7 @@ void TColorMemo::UpdateChanges() {
   // its owner would not know the text is modified.
   if (TextChanged())
     SaveModifyState();
+  TellReaders();
 }
 
 bool TColorMemo::IsModified() const {
@@ -265,6 +270,7 @@ void TColorMemo::LinesChanged(TObject*) {
   ResetState();
   InvalidateLayout();
   RepaintNow();
+  TellReaders();
 }
 
 void TColorMemo::ResetState() {

@@ -20,6 +20,7 @@
 //   ColorMemMouse.cpp        the mouse events and the word selection
 //   ColorMemContextMenu.cpp  the built-in context menu
 //   ColorMemPaint.cpp        Paint, the paint band and the drawn rows
+//   ColorMemAccessible.cpp   what a screen reader reads and is told of every change
 #include "Canvas.h"
 #include "Caret.h"
 #include "Finally.h"
@@ -44,6 +45,7 @@
 
 class QMenu;
 class QScrollBar;
+class TMemoAccessibleText;
 
 enum TMemoStateFlag : unsigned {
   msFormatPending = 1u << 0,
@@ -499,6 +501,11 @@ protected:
   std::string FVersion;
 
 private:
+  friend class TMemoAccessibleText;
+  // Tells a screen reader what the last change did; nothing until one has asked for the memo.
+  void TellReaders();
+  std::unique_ptr<TMemoAccessibleText> FAccessibleText;
+
   void ApplyBorderStyle();
   void ConnectScrollBar(QScrollBar* Bar, Qt::Orientation Orientation);
   void ScrollBarAction(Qt::Orientation Orientation, int Action);

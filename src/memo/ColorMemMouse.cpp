@@ -50,6 +50,7 @@ void TColorMemo::mousePressEvent(QMouseEvent* Event) {
     setFocus(Qt::MouseFocusReason);
   if (FCaret)
     FCaret->Show();
+  TellReaders();
 }
 
 // Past an edge every move steps the caret one character or row, sideways first.

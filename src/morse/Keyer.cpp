@@ -4,11 +4,66 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
 constexpr double EdgeSeconds = 0.005;
 constexpr double NoiseBandHz = 500;
+constexpr size_t BlockSamples = 1024;
+
+// Adding 1.5 * 2^52 leaves no fraction: the sum rounds to the nearest, a half to even.
+constexpr double Whole = 6755399441055744.0;
+
+// Rounded half away from zero, as std::lround rounds, within the 16-bit range.
+int16_t Pcm(double Value) {
+  const double value = std::clamp(Value, -32767.0, 32767.0);
+  double rounded = (value + Whole) - Whole;
+  if (std::abs(value - rounded) == 0.5)
+    rounded = value + std::copysign(0.5, value);
+  return static_cast<int16_t>(rounded);
+}
+
+// Off a whole number by more than this, a sample made from a run's sine (within 1e-14 of a
+// unit, at most 32767 units) may round the other way than one made from std::sin.
+constexpr double NearHalf = 0.5 - 1e-6;
+
+// Pairs of doubles, for the compiler to keep in one register each.
+typedef double TDoubles __attribute__((vector_size(16)));
+typedef int64_t TMask __attribute__((vector_size(16)));
+typedef int32_t TIntPair __attribute__((vector_size(8)));
+typedef int16_t TPcmPair __attribute__((vector_size(4)));
+
+// The run's samples at the gain, rounded to the nearest; true when one of them lies near a half.
+bool KeyedPcm(const TToneRun& Run, double Gain, int16_t* Out) {
+  const TDoubles gain = {Gain, Gain}, whole = {Whole, Whole}, top = {32767, 32767};
+  const TDoubles nearHalf = {NearHalf * NearHalf, NearHalf * NearHalf};
+  TMask near = {0, 0};
+  size_t i = 0;
+  for (; i + 2 <= Run.Count; i += 2) {
+    TDoubles value, level = {1, 1};
+    std::memcpy(&value, Run.Sine + i, sizeof value);
+    if (Run.Envelope)
+      std::memcpy(&level, Run.Envelope + i, sizeof level);
+    value = level * value * gain;
+    value = value > top ? top : value;
+    value = value < -top ? -top : value;
+    const TDoubles rounded = (value + whole) - whole;
+    const TDoubles off = value - rounded;
+    near |= off * off > nearHalf;
+    // By way of 32 bits, which the processor converts to in one step.
+    const TPcmPair pcm =
+        __builtin_convertvector(__builtin_convertvector(rounded, TIntPair), TPcmPair);
+    std::memcpy(Out + i, &pcm, sizeof pcm);
+  }
+  bool any = near[0] || near[1];
+  for (; i < Run.Count; ++i) {
+    const double value = (Run.Envelope ? Run.Envelope[i] : 1) * Run.Sine[i] * Gain;
+    any |= std::abs(value - ((value + Whole) - Whole)) > NearHalf;
+    Out[i] = Pcm(value);
+  }
+  return any;
+}
 
 // The second station keys random groups of letters and digits for as long as the first keys.
 class TRandomGroups : public TMorseEventSource {
@@ -58,8 +113,13 @@ double NoiseSigmaForSnr(double SnrDb, int SampleRate) {
 }
 
 TMorseStation::TMorseStation(std::unique_ptr<TMorseElements> Elements, int SampleRate, double Tone)
-    : FElements(std::move(Elements)), FRate(SampleRate), FPhaseStep(2 * M_PI * Tone / SampleRate),
-      FEdge(std::max(1, static_cast<int>(std::lround(EdgeSeconds * SampleRate)))) {}
+    : FElements(std::move(Elements)), FRate(SampleRate), FPhase(2 * M_PI * Tone / SampleRate),
+      FEdge(std::max(1, static_cast<int>(std::lround(EdgeSeconds * SampleRate)))) {
+  for (int k = 0; k < FEdge; ++k) {
+    FRiseLevels.push_back(0.5 - 0.5 * std::cos(M_PI * k / FEdge));
+    FFallLevels.push_back(0.5 + 0.5 * std::cos(M_PI * k / FEdge));
+  }
+}
 
 bool TMorseStation::NextElement() {
   TMorseElement element;
@@ -83,34 +143,55 @@ bool TMorseStation::NextElement() {
   return true;
 }
 
-double TMorseStation::Envelope() {
-  if (FMark) {
-    if (FRise >= FEdge)
-      return 1;
-    return 0.5 - 0.5 * std::cos(M_PI * FRise++ / FEdge);
-  }
-  if (FFall < 0)
-    return 0;
-  if (FFall >= FEdge) {
+bool TMorseStation::NextRun(size_t Count, TToneRun& Run) {
+  if (FSample >= FElementEnd && (FEnded || !NextElement()))
+    return false;
+  size_t count = static_cast<size_t>(
+      std::min<int64_t>({static_cast<int64_t>(Count), FElementEnd - FSample, RunSamples}));
+  Run.Keyed = true;
+  Run.Envelope = nullptr;
+  if (FMark && FRise < FEdge) {
+    count = std::min<size_t>(count, static_cast<size_t>(FEdge - FRise));
+    std::copy_n(FRiseLevels.begin() + FRise, count, FRunEnvelope);
+    FRise += static_cast<int>(count);
+    Run.Envelope = FRunEnvelope;
+  } else if (!FMark && FFall >= 0 && FFall < FEdge) {
+    // A mark cut short falls from where its rise had come to.
+    count = std::min<size_t>(count, static_cast<size_t>(FEdge - FFall));
+    const double from = FRise >= FEdge ? 1 : FRiseLevels[static_cast<size_t>(FRise)];
+    for (size_t i = 0; i < count; ++i)
+      FRunEnvelope[i] = from * FFallLevels[static_cast<size_t>(FFall) + i];
+    FFall += static_cast<int>(count);
+    Run.Envelope = FRunEnvelope;
+  } else if (!FMark) {
     FFall = -1;
-    return 0;
+    Run.Keyed = false;
+    FPhase.Skip(static_cast<int64_t>(count));
   }
-  const double fall = FRise >= FEdge ? 1 : 0.5 - 0.5 * std::cos(M_PI * FRise / FEdge);
-  return fall * (0.5 + 0.5 * std::cos(M_PI * FFall++ / FEdge));
+  if (Run.Keyed)
+    FPhase.Fill(FRunPhases, FRunSines, count);
+  Run.Phase = FRunPhases;
+  Run.Sine = FRunSines;
+  Run.Count = count;
+  FSample += static_cast<int64_t>(count);
+  return true;
 }
 
-bool TMorseStation::Step(double& Value) {
-  if (FSample >= FElementEnd && (FEnded || !NextElement())) {
-    Value = 0;
-    return false;
+size_t TMorseStation::Render(double* Out, size_t Count) {
+  size_t done = 0;
+  TToneRun run;
+  while (done < Count && NextRun(Count - done, run)) {
+    double* out = Out + done;
+    if (!run.Keyed)
+      std::fill_n(out, run.Count, 0.0);
+    else if (run.Envelope)
+      for (size_t i = 0; i < run.Count; ++i)
+        out[i] = run.Envelope[i] * run.Sine[i];
+    else
+      std::copy_n(run.Sine, run.Count, out);
+    done += run.Count;
   }
-  const double envelope = Envelope();
-  Value = envelope > 0 ? envelope * std::sin(FPhase) : 0;
-  FPhase += FPhaseStep;
-  if (FPhase >= 2 * M_PI)
-    FPhase -= 2 * M_PI;
-  ++FSample;
-  return true;
+  return done;
 }
 
 TKeyer::TKeyer(std::shared_ptr<const TRadiogramLines> Lines, const TKeyRange& Range,
@@ -143,41 +224,93 @@ TKeyer::TKeyer(std::shared_ptr<const TRadiogramLines> Lines, const TKeyRange& Ra
   // Room for the peaks of the noise and of the second station, so that they seldom clip.
   const double peak = 1 + FQrmLevel + 3.5 * FNoiseSigma;
   FGain = FOptions.Volume / 100.0 * 32767 / peak;
-}
-
-double TKeyer::NextSample(bool& Ended) {
-  double signal = 0;
-  Ended = !FStation->Step(signal);
-  if (Ended)
-    return 0;
-  if (FOptions.Qsb) {
-    const double t = static_cast<double>(FPosition) / FOptions.SampleRate;
-    const double fade = 0.5 - 0.5 * std::cos(2 * M_PI * t / FOptions.QsbPeriod + FQsbPhase);
-    signal *= 1 - FOptions.QsbDepth / 100.0 * fade;
-  }
-  if (FQrm) {
-    double qrm = 0;
-    FQrm->Step(qrm);
-    signal += FQrmLevel * qrm;
-  }
-  if (FNoiseSigma > 0)
-    signal += FNoiseSigma * FNoise.Gaussian();
-  return signal;
+  FSignal.resize(BlockSamples);
+  if (FQrm)
+    FQrmSignal.resize(BlockSamples);
 }
 
 size_t TKeyer::Render(int16_t* Out, size_t Count) {
+  if (FEnded)
+    return 0;
+  const bool plain = !FOptions.Qsb && !FQrm && FNoiseSigma == 0;
+  const size_t done = plain ? RenderPlain(Out, Count) : RenderWithBandConditions(Out, Count);
+  FPosition += static_cast<int64_t>(done);
+  return done;
+}
+
+// The samples as the keyer has always made them from std::sin: the span's sines settle every
+// sample that does not lie next to a half between two steps, and the few that do are made again
+// from std::sin, so that none comes out a step away.
+size_t TKeyer::RenderPlain(int16_t* Out, size_t Count) {
   size_t done = 0;
-  while (done < Count && !FEnded) {
-    bool ended = false;
-    const double value = NextSample(ended) * FGain;
-    if (ended) {
+  TToneRun run;
+  while (done < Count) {
+    if (!FStation->NextRun(Count - done, run)) {
       FEnded = true;
       break;
     }
-    Out[done++] = static_cast<int16_t>(std::lround(std::clamp(value, -32767.0, 32767.0)));
-    ++FPosition;
+    int16_t* out = Out + done;
+    done += run.Count;
+    if (!run.Keyed) {
+      std::fill_n(out, run.Count, int16_t{0});
+      continue;
+    }
+    if (!KeyedPcm(run, FGain, out))
+      continue;
+    for (size_t i = 0; i < run.Count; ++i) {
+      const double level = run.Envelope ? run.Envelope[i] : 1;
+      const double value = level * run.Sine[i] * FGain;
+      if (std::abs(value - ((value + Whole) - Whole)) > NearHalf)
+        out[i] = Pcm(level * std::sin(run.Phase[i]) * FGain);
+    }
   }
   return done;
+}
+
+size_t TKeyer::RenderWithBandConditions(int16_t* Out, size_t Count) {
+  size_t done = 0;
+  while (done < Count && !FEnded) {
+    const size_t block = std::min(Count - done, BlockSamples);
+    const size_t count = FStation->Render(FSignal.data(), block);
+    FEnded = count < block;
+    double* signal = FSignal.data();
+    if (FOptions.Qsb)
+      Fade(signal, count, FPosition + static_cast<int64_t>(done));
+    if (FQrm) {
+      FQrm->Render(FQrmSignal.data(), count);
+      for (size_t i = 0; i < count; ++i)
+        signal[i] += FQrmLevel * FQrmSignal[i];
+    }
+    if (FNoiseSigma > 0)
+      FNoise.AddGaussians(signal, count, FNoiseSigma);
+    for (size_t i = 0; i < count; ++i)
+      Out[done + i] = Pcm(signal[i] * FGain);
+    done += count;
+  }
+  return done;
+}
+
+// The fade follows a raised cosine of the time: four cosines a sample apart, each turned on four
+// samples at a time (so that no sample waits for the one before), set anew every block.
+void TKeyer::Fade(double* Signal, size_t Count, int64_t From) const {
+  const double rate = FOptions.SampleRate;
+  const double step = 2 * M_PI / (FOptions.QsbPeriod * rate);
+  const double angle =
+      2 * M_PI * (static_cast<double>(From) / rate) / FOptions.QsbPeriod + FQsbPhase;
+  double c[4], s[4];
+  for (int k = 0; k < 4; ++k) {
+    c[k] = std::cos(angle + k * step);
+    s[k] = std::sin(angle + k * step);
+  }
+  const double stepCos = std::cos(4 * step), stepSin = std::sin(4 * step);
+  const double depth = FOptions.QsbDepth / 100.0;
+  for (size_t i = 0; i < Count; i += 4)
+    for (size_t k = 0; k < 4 && i + k < Count; ++k) {
+      Signal[i + k] *= 1 - depth * (0.5 - 0.5 * c[k]);
+      const double next = c[k] * stepCos - s[k] * stepSin;
+      s[k] = s[k] * stepCos + c[k] * stepSin;
+      c[k] = next;
+    }
 }
 
 int64_t KeyedSampleCount(std::shared_ptr<const TRadiogramLines> Lines, const TKeyRange& Range,

@@ -4,37 +4,55 @@
 #include "MorseOptions.h"
 #include "MorseRandom.h"
 #include "MorseTiming.h"
+#include "MorseTone.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
+
+// A stretch of a station's samples that is all silence or all keyed.
+struct TToneRun {
+  size_t Count = 0;
+  bool Keyed = false;
+  const double* Phase = nullptr;    // of each sample of a keyed run
+  const double* Sine = nullptr;     // of each phase, within 1e-14 of std::sin
+  const double* Envelope = nullptr; // of each sample of a keyed run; null at full level
+};
 
 // The keying of one station: its marks and gaps at sample boundaries, and the envelope that
 // gates its tone.
 class TMorseStation {
 public:
   TMorseStation(std::unique_ptr<TMorseElements> Elements, int SampleRate, double Tone);
-  // The station's signal for the next sample, between -1 and 1; false once it has ended.
-  bool Step(double& Value);
+  // The next run of at most Count samples (Count above 0); false once the station has ended.
+  // The run's phases, sines and envelope stay until the next call.
+  bool NextRun(size_t Count, TToneRun& Run);
+  // The signal of up to Count samples, each between -1 and 1; fewer only once it has ended.
+  size_t Render(double* Out, size_t Count);
   // Called with the sample a character's first mark starts at.
   std::function<void(int64_t Sample, const TMorseElement& Element)> OnCharacter;
 
 private:
+  static constexpr size_t RunSamples = 512;
   bool NextElement();
-  double Envelope();
 
   std::unique_ptr<TMorseElements> FElements;
   int FRate;
-  double FPhaseStep;
-  double FPhase = 0;
-  int FEdge;           // samples of a rise or a fall
-  double FTime = 0;    // seconds to the end of the current element
-  int64_t FSample = 0; // the next sample
+  TTonePhase FPhase;
+  int FEdge;                       // samples of a rise or a fall
+  std::vector<double> FRiseLevels; // of each sample of a rise
+  std::vector<double> FFallLevels; // of each sample of a fall from full level
+  double FTime = 0;                // seconds to the end of the current element
+  int64_t FSample = 0;             // the next sample
   int64_t FElementEnd = 0;
   bool FMark = false;
   bool FEnded = false;
   int FRise = 0;  // samples into the current rise
   int FFall = -1; // samples into the current fall, -1 for none
+  double FRunPhases[RunSamples];
+  double FRunSines[RunSamples];
+  double FRunEnvelope[RunSamples];
 };
 
 class TKeyer {
@@ -51,7 +69,9 @@ public:
   std::function<void(int Line)> OnBadSpeed;
 
 private:
-  double NextSample(bool& Ended);
+  size_t RenderPlain(int16_t* Out, size_t Count);
+  size_t RenderWithBandConditions(int16_t* Out, size_t Count);
+  void Fade(double* Signal, size_t Count, int64_t From) const;
 
   TMorseOptions FOptions;
   std::unique_ptr<TMorseStation> FStation;
@@ -61,6 +81,8 @@ private:
   double FNoiseSigma; // per unit of signal
   double FQrmLevel;   // per unit of signal
   double FQsbPhase;
+  std::vector<double> FSignal; // a block of the signal with the band conditions
+  std::vector<double> FQrmSignal;
   int64_t FPosition = 0;
   bool FEnded = false;
 };

@@ -2,38 +2,93 @@
 // A small seedable random source of our own, so that the same seed gives the same samples with
 // every compiler and library.
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 class TMorseRandom {
 public:
   explicit TMorseRandom(uint64_t Seed) : FState(Seed) {}
 
-  uint64_t NextBits() {
-    uint64_t z = (FState += 0x9E3779B97F4A7C15ULL);
+  uint64_t NextBits() { return NextBits(FState); }
+  // Uniform in [0, 1).
+  double Uniform() { return Uniform(FState); }
+  // Uniform in 0 .. Count - 1.
+  int Below(int Count) { return static_cast<int>(Uniform() * Count); }
+  // Standard normal, by the ziggurat method: the bell is cut into 128 layers of equal area, and
+  // a point drawn in a layer nearly always lies under the curve without taking any exp or log.
+  double Gaussian() { return Gaussian(Ziggurat(), FState); }
+  // Sigma times a standard normal draw added to each of Count values: the draws Gaussian would
+  // give one after another, with the state kept at hand.
+  void AddGaussians(double* Values, size_t Count, double Sigma) {
+    const TZiggurat& z = Ziggurat();
+    uint64_t state = FState;
+    for (size_t i = 0; i < Count; ++i)
+      Values[i] += Sigma * Gaussian(z, state);
+    FState = state;
+  }
+
+private:
+  // Layer i spans 0 .. X[i] from the height Y[i] up to Y[i + 1], the curve's heights at X[i] and
+  // X[i + 1]; the bottom layer is the block under X[1] together with the tail beyond it.
+  struct TZiggurat {
+    double X[129];
+    double Y[129];
+    TZiggurat() {
+      const double r = 3.442619855899;         // where the tail starts
+      const double area = 9.91256303526217e-3; // of each layer
+      X[1] = r;
+      Y[1] = std::exp(-0.5 * r * r);
+      X[0] = area / Y[1];
+      Y[0] = 0;
+      for (int i = 1; i < 128; ++i) {
+        const double y = Y[i] + area / X[i];
+        X[i + 1] = y < 1 ? std::sqrt(-2 * std::log(y)) : 0;
+        Y[i + 1] = y < 1 ? y : 1;
+      }
+      X[128] = 0;
+      Y[128] = 1;
+    }
+  };
+  static const TZiggurat& Ziggurat() {
+    static const TZiggurat ziggurat;
+    return ziggurat;
+  }
+  static uint64_t NextBits(uint64_t& State) {
+    uint64_t z = (State += 0x9E3779B97F4A7C15ULL);
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
     return z ^ (z >> 31);
   }
-  // Uniform in [0, 1).
-  double Uniform() { return static_cast<double>(NextBits() >> 11) * (1.0 / 9007199254740992.0); }
-  // Uniform in 0 .. Count - 1.
-  int Below(int Count) { return static_cast<int>(Uniform() * Count); }
-  // Standard normal, by the Box-Muller transform.
-  double Gaussian() {
-    if (FHaveSpare) {
-      FHaveSpare = false;
-      return FSpare;
+  // Of the top 53 bits, through a signed integer, which converts to a double in one step.
+  static double Fraction(uint64_t Bits) {
+    return static_cast<double>(static_cast<int64_t>(Bits >> 11)) * (1.0 / 9007199254740992.0);
+  }
+  static double Uniform(uint64_t& State) { return Fraction(NextBits(State)); }
+  static double Gaussian(const TZiggurat& Z, uint64_t& State) {
+    for (;;) {
+      const uint64_t bits = NextBits(State);
+      const int layer = static_cast<int>(bits & 127);
+      const double sign = bits & 128 ? -1 : 1;
+      const double x = Fraction(bits) * Z.X[layer];
+      if (x < Z.X[layer + 1])
+        return sign * x;
+      if (layer == 0)
+        return sign * Tail(Z.X[1], State);
+      // The wedge between the layer's inner edge and the curve.
+      const double y = Z.Y[layer] + Uniform(State) * (Z.Y[layer + 1] - Z.Y[layer]);
+      if (y < std::exp(-0.5 * x * x))
+        return sign * x;
     }
-    const double u = 1.0 - Uniform();
-    const double v = Uniform();
-    const double r = std::sqrt(-2.0 * std::log(u));
-    FSpare = r * std::sin(2 * M_PI * v);
-    FHaveSpare = true;
-    return r * std::cos(2 * M_PI * v);
+  }
+  // Beyond From, by Marsaglia's method for the tail.
+  static double Tail(double From, uint64_t& State) {
+    for (;;) {
+      const double x = -std::log(1.0 - Uniform(State)) / From;
+      const double y = -std::log(1.0 - Uniform(State));
+      if (2 * y > x * x)
+        return From + x;
+    }
   }
 
-private:
   uint64_t FState;
-  double FSpare = 0;
-  bool FHaveSpare = false;
 };

@@ -481,12 +481,14 @@ TAttempt TCourseStore::Attempt(TRecordId Id) {
 std::vector<TAccuracyPoint> TCourseStore::AccuracyHistory(TRecordId TraineeId) {
   return FData->Reading([&](TSqlConnection& Db) {
     std::vector<TAccuracyPoint> points;
-    QSqlQuery rows = Db.Run("SELECT id, started_at, accuracy, is_test FROM attempt"
+    // The lesson is read from each round's row by its key, found through the index.
+    QSqlQuery rows = Db.Run("SELECT id, started_at, accuracy, is_test, lesson FROM attempt"
                             " WHERE trainee_id = ? ORDER BY id",
                             {Id(TraineeId)});
     while (rows.next())
       points.push_back({rows.value(0).toLongLong(), rows.value(1).toLongLong(),
-                        rows.value(2).toDouble(), rows.value(3).toInt() != 0});
+                        rows.value(2).toDouble(), rows.value(3).toInt() != 0,
+                        rows.value(4).toInt()});
     return points;
   });
 }

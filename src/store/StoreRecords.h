@@ -74,6 +74,7 @@ struct TAccuracyPoint {
   std::int64_t StartedAt = 0;
   double Accuracy = 0;
   bool Test = false;
+  int Lesson = 1;
 };
 
 // One calendar day (local time) of a trainee's rounds.

@@ -45,7 +45,8 @@ const TSchemaStep Version1 = {
     " test_figures TEXT,"
     " test_passed INTEGER)",
 
-    // The accuracy curve reads the index alone.
+    // The accuracy curve finds a trainee's rounds in order through it, and reads each lesson from
+    // the row by its key.
     "CREATE INDEX attempt_by_trainee ON attempt (trainee_id, id, started_at, accuracy, is_test)",
 
     "CREATE TABLE attempt_sign ("

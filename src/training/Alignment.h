@@ -182,11 +182,15 @@ private:
   // reached at no less than its cost there, and steps back in, for the last time, to a cell from
   // which the backward pass finds the end at no less than its cost there. The steps between take
   // the rows and the columns in between, and each costs at least half the weights of what it
-  // takes (see Weights). While that sum for some pair of cells could undercut the band's best
-  // path, the band doubles in width around their rows. Long texts with little in common (the
-  // band's path costs more than a third of leaving everything out and adding everything, though
-  // the band has widened to 32 elements) keep the band's cheapest path: proving it would cover
-  // nearly the whole table for little.
+  // takes (see Weights). While that sum for some pair of cells could match the band's best path,
+  // the band doubles in width around their rows: once every path leaving it costs more, every
+  // cheapest path lies inside, and the path read back in the band is the whole table's. Long
+  // texts with little in common keep the band's cheapest path once it has widened to 32
+  // elements: proving it would cover nearly the whole table for little. They have little in
+  // common when the band's path costs more than a third of leaving everything out and adding
+  // everything and not a quarter of the first's elements have an equal in the second, or more
+  // than two thirds (one element outweighs the rest); short elements repeated in both cost much
+  // of everything even where most are copied.
   void FitBand() {
     int64_t everything = 0;
     for (int i = 1; i <= FRows; ++i)
@@ -194,6 +198,12 @@ private:
     for (int j = 1; j <= FCols; ++j)
       everything += FCosts.Ins(j);
     const bool large = int64_t(FRows + 1) * (FCols + 1) > 128 * (int64_t(FRows) + FCols + 1);
+    int withEqual = 0;
+    for (int i = 1; i <= FRows; ++i) {
+      int minJ = 0, maxJ = -1;
+      FCosts.SameRange(i, minJ, maxJ);
+      withEqual += minJ <= maxJ;
+    }
     const std::vector<int> guide = Guide();
     std::vector<int> width(FRows + 1, 16);
     for (;;) {
@@ -206,11 +216,13 @@ private:
       FBandCost = ForwardCost(out);
       const bool whole = area == int64_t(FRows + 1) * (FCols + 1);
       const int widest = *std::max_element(width.begin(), width.end());
-      if (whole || (large && widest >= 32 && 3 * int64_t(FBandCost) > everything))
+      const bool littleInCommon =
+          3 * int64_t(FBandCost) > (4 * withEqual < FRows ? 1 : 2) * everything;
+      if (whole || (large && widest >= 32 && littleInCommon))
         break;
       BackwardCost(in);
       int from = 0, to = 0;
-      if (2 * int64_t(FBandCost) <= CheapestWayOut(out, in, from, to))
+      if (2 * int64_t(FBandCost) < CheapestWayOut(out, in, from, to))
         break;
       const int margin = 2 * *std::max_element(width.begin() + from, width.begin() + to + 1);
       for (int i = std::max(0, from - margin); i <= std::min(FRows, to + margin); ++i)
@@ -258,7 +270,9 @@ private:
   // Twice the least cost of a path that leaves the band, as the bound above counts it; From and
   // To receive the rows where it steps out and back in. A path that steps back in two rows or
   // more after it stepped out takes the rows and the columns from the cell it left up to two
-  // before the cell it enters by (fewer weights, where they lie the other way round).
+  // before the cell it enters by (fewer weights, where they lie the other way round); one that
+  // steps back in a row later or in the same row takes at least two steps outside, and one of
+  // them adds an element.
   int64_t CheapestWayOut(const TWayOut& Out, const TWayOut& In, int& From, int& To) const {
     int64_t best = LongInf, bestEarly = LongInf;
     int bestEarlyRow = 0;
@@ -280,7 +294,7 @@ private:
         consider(bestEarly + In.Keyed[i] + RowWeights(i - 2), bestEarlyRow, i);
       for (int row = std::max(0, i - 1); row <= i; ++row)
         if (Out.Cost[row] < LongInf)
-          consider(2 * Out.Cost[row] + 2 * In.Cost[i], row, i);
+          consider(2 * Out.Cost[row] + 2 * In.Cost[i] + 2, row, i);
     }
     return best;
   }
@@ -346,9 +360,6 @@ private:
       return {};
     return {P.Row(i), First(i, P.J0), Last(i, P.J1), P.J0};
   }
-
-  int ForwardAt(TPass& P, int i, int j) { return View(P, i).At(j); }
-  int BackwardAt(TPass& P, int i, int j) { return View(P, i).At(j); }
 
   // Cell (i, j) of a forward pass: the cheapest way from the rectangle's first corner. With Ops,
   // the step that reaches each cell of the row is kept, a substitution preferred among equals.
@@ -443,52 +454,67 @@ private:
     return area;
   }
 
-  // Appends the steps of an optimal path from (I0, J0) to (I1, J1): rectangles whose band holds
-  // at most FLeafCells cells are solved with the step into every cell kept (one byte each);
-  // larger ones are split at their middle row.
+  // Appends the steps of the path read back from (I1, J1) to (I0, J0): rectangles whose band
+  // holds at most FLeafCells cells are solved with the step into every cell kept (one byte
+  // each); larger ones are split where that path crosses their middle row. A path read back
+  // within a rectangle its own path crosses is that part of it, so the pieces join to the path
+  // the whole table reads back.
   void Solve(int I0, int I1, int J0, int J1) {
     if (I1 - I0 <= 2 || BandArea(I0, I1, J0, J1) <= FLeafCells) {
       SolveTraced(I0, I1, J0, J1);
       return;
     }
     const int mid = (I0 + I1) / 2;
-    TPass forward = MakePass(I0, mid, J0, J1);
-    for (int i = I0; i <= mid; ++i)
-      ForwardRow(forward, i);
-    TPass backward = MakePass(mid, I1, J0, J1);
-    for (int i = I1; i >= mid; --i)
-      BackwardRow(backward, i);
-
-    // The path either passes a cell of the middle row or merges over it.
-    int best = Inf, bestJ = -1;
-    bool overMiddle = false;
-    for (int j = First(mid, J0), last = Last(mid, J1); j <= last; ++j) {
-      const int f = ForwardAt(forward, mid, j), b = BackwardAt(backward, mid, j);
-      if (f < Inf && b < Inf && f + b < best) {
-        best = f + b;
-        bestJ = j;
-      }
+    const int crossing = Crossing(I0, I1, J0, J1, mid);
+    if (crossing < 0) {
+      const int j = -crossing - 1;
+      Solve(I0, mid - 1, J0, j);
+      FSteps.push_back({TAlignKind::Merge, mid + 1, j + 1});
+      Solve(mid + 1, I1, j + 1, J1);
+    } else {
+      Solve(I0, mid, J0, crossing);
+      Solve(mid, I1, crossing, J1);
     }
-    if (FCosts.Joins()) {
-      for (int j = First(mid - 1, J0), last = Last(mid - 1, J1 - 1); j <= last; ++j) {
-        const int f = ForwardAt(forward, mid - 1, j), b = BackwardAt(backward, mid + 1, j + 1);
-        if (f < Inf && b < Inf && f + FCosts.Merge(mid + 1, j + 1) + b < best) {
-          best = f + FCosts.Merge(mid + 1, j + 1) + b;
-          bestJ = j;
-          overMiddle = true;
+  }
+
+  // Where the path read back from (I1, J1) crosses row Mid: the column of the cell it passes
+  // there, or -1 less the column of row Mid - 1 it merges over Mid from. A forward pass carries
+  // the crossing of every cell below Mid along the step that reaches it.
+  int Crossing(int I0, int I1, int J0, int J1, int Mid) {
+    TPass pass = MakePass(I0, I1, J0, J1), crossings = MakePass(Mid, I1, J0, J1);
+    std::vector<TAlignKind> ops(J1 - J0 + 1);
+    for (int i = I0; i <= I1; ++i) {
+      ForwardRow(pass, i, i > Mid ? ops.data() : nullptr);
+      if (i < Mid)
+        continue;
+      int* row = crossings.Row(i);
+      const TRowView up = View(crossings, i - 1), up2 = View(crossings, i - 2);
+      const int first = First(i, J0);
+      for (int j = first, last = Last(i, J1); j <= last; ++j) {
+        if (i == Mid) {
+          row[j - J0] = j;
+          continue;
+        }
+        switch (ops[j - first]) {
+        case TAlignKind::Substitute:
+          row[j - J0] = up.At(j - 1);
+          break;
+        case TAlignKind::Delete:
+          row[j - J0] = up.At(j);
+          break;
+        case TAlignKind::Insert:
+          row[j - J0] = row[j - 1 - J0];
+          break;
+        case TAlignKind::Merge:
+          row[j - J0] = i - 2 < Mid ? -j : up2.At(j - 1);
+          break;
+        case TAlignKind::Split:
+          row[j - J0] = up.At(j - 2);
+          break;
         }
       }
     }
-    forward = {};
-    backward = {};
-    if (overMiddle) {
-      Solve(I0, mid - 1, J0, bestJ);
-      FSteps.push_back({TAlignKind::Merge, mid + 1, bestJ + 1});
-      Solve(mid + 1, I1, bestJ + 1, J1);
-    } else {
-      Solve(I0, mid, J0, bestJ);
-      Solve(mid, I1, bestJ, J1);
-    }
+    return crossings.Row(I1)[J1 - J0];
   }
 
   // A forward pass keeping the step into every cell of the band, then the path read back from

@@ -128,3 +128,26 @@ TEST(BandConditions, TheSecondStationKeysAtItsOwnToneWhileTheFirstIsSilent) {
   }
   EXPECT_GT(qrmTone, 1000 * signalTone);
 }
+
+TEST(BandConditions, TheNoiseIsStandardNormalIntoItsTails) {
+  TMorseRandom random(99);
+  const int draws = 1'000'000;
+  double sum = 0, squares = 0;
+  int within1 = 0, beyond2 = 0, beyondTail = 0, beyond4 = 0;
+  for (int i = 0; i < draws; ++i) {
+    const double x = random.Gaussian();
+    sum += x;
+    squares += x * x;
+    within1 += std::abs(x) < 1;
+    beyond2 += std::abs(x) > 2;
+    beyondTail += std::abs(x) > 3.442619855899; // drawn apart from the layers
+    beyond4 += std::abs(x) > 4;
+  }
+  EXPECT_NEAR(sum / draws, 0, 0.005);
+  EXPECT_NEAR(squares / draws, 1, 0.01);
+  // The normal distribution's shares, each within four standard errors.
+  EXPECT_NEAR(within1 / double(draws), 0.682689, 0.002);
+  EXPECT_NEAR(beyond2 / double(draws), 0.0455003, 0.0009);
+  EXPECT_NEAR(beyondTail / double(draws), 5.7605e-4, 1e-4);
+  EXPECT_NEAR(beyond4 / double(draws), 6.334e-5, 3.2e-5);
+}

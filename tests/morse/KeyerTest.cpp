@@ -222,3 +222,198 @@ TEST(MorseCode, EveryRussianLetterAndDigitHasItsPublishedSign) {
   for (unsigned char other : {'|', '_', '#', ' ', '\t', '\r', '\n', '\0', '\xB0', '\xFF'})
     EXPECT_FALSE(IsKeyedSymbol(other)) << int(other);
 }
+
+namespace {
+
+// The keyer as it was before it kept the sines of whole turns: every sample from std::sin of the
+// running phase, every edge from std::cos and every value through std::lround. Without band
+// conditions the keyer must give the very same samples.
+class TSampleBySampleKeyer {
+public:
+  TSampleBySampleKeyer(std::shared_ptr<const TRadiogramLines> Lines, const TMorseOptions& Options)
+      : FOptions(ValidMorseOptions(Options)),
+        FElements(RadiogramElements(std::move(Lines), TKeyRange{}, FOptions)),
+        FPhaseStep(2 * M_PI * FOptions.Tone / FOptions.SampleRate),
+        FEdge(std::max(1, static_cast<int>(std::lround(0.005 * FOptions.SampleRate)))),
+        FGain(FOptions.Volume / 100.0 * 32767) {}
+
+  std::vector<int16_t> RenderAll(std::vector<int64_t>& Characters) {
+    std::vector<int16_t> samples;
+    double value = 0;
+    while (Step(value, Characters))
+      samples.push_back(
+          static_cast<int16_t>(std::lround(std::clamp(value * FGain, -32767.0, 32767.0))));
+    return samples;
+  }
+
+private:
+  bool NextElement(std::vector<int64_t>& Characters) {
+    TMorseElement element;
+    do {
+      if (!FElements->Next(element))
+        return false;
+      FTime += element.Seconds;
+      FElementEnd = std::llround(FTime * FOptions.SampleRate);
+    } while (FElementEnd <= FSample);
+    if (element.Mark && !FMark) {
+      FRise = 0;
+      FFall = -1;
+    }
+    if (!element.Mark && FMark)
+      FFall = 0;
+    FMark = element.Mark;
+    if (element.First)
+      Characters.push_back(FSample);
+    return true;
+  }
+
+  double Envelope() {
+    if (FMark) {
+      if (FRise >= FEdge)
+        return 1;
+      return 0.5 - 0.5 * std::cos(M_PI * FRise++ / FEdge);
+    }
+    if (FFall < 0)
+      return 0;
+    if (FFall >= FEdge) {
+      FFall = -1;
+      return 0;
+    }
+    const double fall = FRise >= FEdge ? 1 : 0.5 - 0.5 * std::cos(M_PI * FRise / FEdge);
+    return fall * (0.5 + 0.5 * std::cos(M_PI * FFall++ / FEdge));
+  }
+
+  bool Step(double& Value, std::vector<int64_t>& Characters) {
+    if (FSample >= FElementEnd && !NextElement(Characters))
+      return false;
+    const double envelope = Envelope();
+    Value = envelope > 0 ? envelope * std::sin(FPhase) : 0;
+    FPhase += FPhaseStep;
+    if (FPhase >= 2 * M_PI)
+      FPhase -= 2 * M_PI;
+    ++FSample;
+    return true;
+  }
+
+  TMorseOptions FOptions;
+  std::unique_ptr<TMorseElements> FElements;
+  double FPhaseStep;
+  int FEdge;
+  double FGain;
+  double FPhase = 0;
+  double FTime = 0;
+  int64_t FSample = 0, FElementEnd = 0;
+  bool FMark = false;
+  int FRise = 0, FFall = -1;
+};
+
+} // namespace
+
+// The keyer's samples in chunks of every size (so that they end inside rises, falls and turns)
+// against the samples made one by one; the first that differs, if any.
+void ExpectTheSamplesItAlwaysGave(std::shared_ptr<const TRadiogramLines> Lines,
+                                  const TMorseOptions& Options) {
+  const std::string name = std::to_string(Options.SampleRate) + " Hz, " +
+                           std::to_string(Options.Tone) + " Hz tone, " +
+                           std::to_string(Options.CharSpeed) + " per minute";
+  std::vector<int64_t> expectedCharacters, characters;
+  const auto expected = TSampleBySampleKeyer(Lines, Options).RenderAll(expectedCharacters);
+  TKeyer keyer(Lines, TKeyRange{}, Options);
+  keyer.OnCharacter = [&](int64_t Sample, const TMorseElement&) { characters.push_back(Sample); };
+  std::vector<int16_t> samples(expected.size() + 1);
+  size_t done = 0;
+  for (size_t chunk = 1; !keyer.AtEnd(); chunk = chunk * 7 % 5003)
+    done += keyer.Render(samples.data() + done, std::min(chunk, samples.size() - done));
+  samples.resize(done);
+  ASSERT_EQ(samples.size(), expected.size()) << name;
+  const auto first = std::mismatch(samples.begin(), samples.end(), expected.begin());
+  EXPECT_EQ(first.first, samples.end()) << name << ": sample " << first.first - samples.begin();
+  EXPECT_EQ(characters, expectedCharacters) << name;
+}
+
+TEST(Keyer, GivesTheSamplesItAlwaysGaveWithoutBandConditions) {
+  struct Case {
+    int Rate, Tone, CharSpeed, Overall, Volume;
+  };
+  // Tones whose sums tie in the last bit near a full turn (282 Hz at 8 kHz), or pass 8 before
+  // they wrap (2999 Hz); full scale; slow marks, the fastest speed and Farnsworth gaps.
+  const Case cases[] = {
+      {8000, 700, 60, 0, 70},    {8000, 282, 90, 0, 70},    {8000, 2999, 120, 0, 100},
+      {11025, 1234, 600, 0, 70}, {16000, 200, 10, 0, 100},  {22050, 700, 60, 30, 70},
+      {22050, 3000, 125, 20, 1}, {44100, 650, 100, 40, 50}, {48000, 1500, 300, 0, 100}};
+  const auto lines = Radiogram("Ш\nПРИВЕТ 12345 ЭХО\n//SPEED 200\nЖЁЩ 90\n//SPEED 45\nКОНЕЦ");
+  for (const Case& c : cases) {
+    TMorseOptions options;
+    options.SampleRate = c.Rate;
+    options.Tone = c.Tone;
+    options.CharSpeed = c.CharSpeed;
+    options.Farnsworth = c.Overall > 0;
+    options.OverallSpeed = c.Overall;
+    options.Volume = c.Volume;
+    ExpectTheSamplesItAlwaysGave(lines, options);
+  }
+}
+
+TEST(Keyer, GivesTheSamplesItAlwaysGaveOverTenMinutes) {
+  // The running phase drifts from the tone's ideal phase by some 1e-9 in ten minutes, which at
+  // this tone and rate already moves hundreds of samples by a step: the phase must be the sum's.
+  std::string text = "Ш";
+  for (int line = 0; line < 24; ++line)
+    text += "\nПРИВЕТ 12345 ЭХО ЖЁЩ 90 КОНЕЦ";
+  TMorseOptions options;
+  options.SampleRate = 48000;
+  options.Tone = 701;
+  options.Volume = 100;
+  ExpectTheSamplesItAlwaysGave(Radiogram(text.c_str()), options);
+}
+
+TEST(TonePhase, IsTheRunningSumOfTheStepAndItsSineThroughFillsAndSkips) {
+  struct Case {
+    int Rate, Tone;
+  };
+  // Ties in the last bit near a full turn (282 Hz at 8 kHz), sums past 8 (2999 Hz), the
+  // longest turns (200 Hz at 48 kHz) and a tone whose turns never repeat exactly.
+  for (const Case c : {Case{8000, 282}, Case{8000, 2999}, Case{11025, 700}, Case{22050, 1234},
+                       Case{48000, 200}, Case{48000, 701}}) {
+    const double step = 2 * M_PI * c.Tone / c.Rate;
+    TTonePhase tone(step);
+    TMorseRandom random(static_cast<uint64_t>(c.Tone));
+    double sum = 0, worstSine = 0;
+    for (int64_t at = 0; at < 20 * c.Rate;) {
+      const bool skip = random.Below(2) == 0;
+      const int64_t count = 1 + random.Below(3000);
+      std::vector<double> phases(static_cast<size_t>(count)), sines(phases.size());
+      if (skip)
+        tone.Skip(count);
+      else
+        tone.Fill(phases.data(), sines.data(), phases.size());
+      for (size_t i = 0; i < phases.size(); ++i, ++at) {
+        if (!skip) {
+          ASSERT_EQ(phases[i], sum) << c.Tone << " Hz at " << c.Rate << " Hz, sample " << at;
+          worstSine = std::max(worstSine, std::abs(sines[i] - std::sin(sum)));
+        }
+        sum += step;
+        if (sum >= 2 * M_PI)
+          sum -= 2 * M_PI;
+      }
+      ASSERT_EQ(tone.Phase(), sum) << c.Tone << " Hz at " << c.Rate << " Hz, sample " << at;
+    }
+    EXPECT_LT(worstSine, 1e-14) << c.Tone << " Hz at " << c.Rate << " Hz";
+  }
+}
+
+TEST(TonePhase, TheTableSineIsWithin1e15OfTheLibrarys) {
+  const TToneSine& sine = TToneSine::Table();
+  double worst = 0;
+  // Every point of the table and either side of the halfway marks between them, and a dense
+  // sweep of the whole turn.
+  for (int i = 0; i <= 256; ++i)
+    for (double off : {-1e-9, 0.0, 1e-9})
+      for (double half : {0.0, 0.5}) {
+        const double angle = std::clamp((i + half) * (2 * M_PI / 256) + off, 0.0, 2 * M_PI);
+        worst = std::max(worst, std::abs(sine(angle) - std::sin(angle)));
+      }
+  for (double angle = 0; angle <= 2 * M_PI; angle += 1e-5)
+    worst = std::max(worst, std::abs(sine(angle) - std::sin(angle)));
+  EXPECT_LT(worst, 1e-15);
+}

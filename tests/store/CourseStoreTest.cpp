@@ -181,6 +181,7 @@ TEST_F(CourseStoreTest, AccuracyAndDaysFollowTheRoundsOfOneTrainee) {
   for (size_t i = 0; i < 3; ++i) {
     EXPECT_EQ(points[i].StartedAt, rounds[i].At);
     EXPECT_DOUBLE_EQ(points[i].Accuracy, rounds[i].Accuracy);
+    EXPECT_EQ(points[i].Lesson, rounds[i].Lesson);
     EXPECT_FALSE(points[i].Test);
   }
   EXPECT_TRUE(Store->AccuracyHistory(petrov.Id).at(0).Test);

@@ -9,8 +9,8 @@
 
 namespace {
 
-// The cost of an optimal alignment from a full table.
-int FullTableCost(const TGroupCosts& c) {
+// The full table of the cheapest costs from the first corner.
+std::vector<std::vector<int>> FullTable(const TGroupCosts& c) {
   const int n = c.Rows(), m = c.Cols(), inf = 1 << 28;
   std::vector<std::vector<int>> t(n + 1, std::vector<int>(m + 1, inf));
   t[0][0] = 0;
@@ -28,7 +28,55 @@ int FullTableCost(const TGroupCosts& c) {
       if (i > 0 && j > 1)
         x = std::min(x, t[i - 1][j - 2] + c.Split(i, j));
     }
-  return t[n][m];
+  return t;
+}
+
+int FullTableCost(const TGroupCosts& c) {
+  return FullTable(c)[c.Rows()][c.Cols()];
+}
+
+// The path of the full table read back from the last corner, taking among the steps that reach
+// a cell at its cost a substitution first, then a deletion, an insertion, a merge, a split.
+std::vector<TAlignStep> FullTablePath(const TGroupCosts& c) {
+  const std::vector<std::vector<int>> t = FullTable(c);
+  // The rows and the columns each kind of step takes.
+  const int rows[] = {1, 1, 0, 2, 1}, cols[] = {1, 0, 1, 1, 2};
+  std::vector<TAlignStep> path;
+  for (int i = c.Rows(), j = c.Cols(); i > 0 || j > 0;) {
+    const auto reaches = [&](TAlignKind Kind, int Cost) {
+      const int di = rows[int(Kind)], dj = cols[int(Kind)];
+      return i >= di && j >= dj && t[i - di][j - dj] + Cost == t[i][j];
+    };
+    TAlignKind kind = TAlignKind::Split;
+    if (i > 0 && j > 0 && reaches(TAlignKind::Substitute, c.Sub(i, j)))
+      kind = TAlignKind::Substitute;
+    else if (i > 0 && reaches(TAlignKind::Delete, c.Del(i)))
+      kind = TAlignKind::Delete;
+    else if (j > 0 && reaches(TAlignKind::Insert, c.Ins(j)))
+      kind = TAlignKind::Insert;
+    else if (i > 1 && j > 0 && reaches(TAlignKind::Merge, c.Merge(i, j)))
+      kind = TAlignKind::Merge;
+    path.push_back({kind, i, j});
+    i -= rows[int(kind)];
+    j -= cols[int(kind)];
+  }
+  return {path.rbegin(), path.rend()};
+}
+
+// Where two alignments first part, empty when they are the same.
+std::string FirstDifference(const std::vector<TAlignStep>& A, const std::vector<TAlignStep>& B) {
+  for (size_t k = 0; k < std::max(A.size(), B.size()); ++k) {
+    const auto describe = [k](const std::vector<TAlignStep>& Steps) {
+      if (k >= Steps.size())
+        return std::string("the end");
+      const TAlignStep& s = Steps[k];
+      return "step " + std::to_string(int(s.Kind)) + " to (" + std::to_string(s.I) + ", " +
+             std::to_string(s.J) + ")";
+    };
+    if (describe(A) != describe(B))
+      return "at " + std::to_string(k) + ": " + describe(A) + " against " + describe(B);
+  }
+  return {};
 }
 
 // The cost of the steps, which must lead from the first corner to the last without a gap.
@@ -124,6 +172,67 @@ TEST(Aligner, FindsAnOptimalPathInLinearMemory) {
     EXPECT_EQ(CostOfPath(costs, TAligner<TGroupCosts>(costs).Align()), best);
     // Split at middle rows down to small pieces.
     EXPECT_EQ(CostOfPath(costs, TAligner<TGroupCosts>(costs, 16).Align()), best);
+    EXPECT_EQ(FirstDifference(TAligner<TGroupCosts>(costs).Align(), FullTablePath(costs)), "");
+  }
+}
+
+// Runs of one group over and over among groups of Symbols, of one to three symbols for few
+// symbols, so that many groups equal several of the other text.
+std::vector<TTextGroup> TieRichText(std::mt19937& random, int Groups, const std::string& Symbols) {
+  std::vector<TTextGroup> text;
+  while (int(text.size()) < Groups) {
+    const TTextGroup group{RandomGroup(random, Symbols).substr(0, 1 + random() % 3)};
+    for (int run = random() % 4 ? 1 : 1 + random() % 40; run > 0 && int(text.size()) < Groups;
+         --run)
+      text.push_back(group);
+  }
+  return text;
+}
+
+// A copy that besides the usual faults writes groups twice and, at one place, misses groups and
+// adds others.
+std::vector<TTextGroup> TieRichCopy(const std::vector<TTextGroup>& A, std::mt19937& random,
+                                    const std::string& Symbols) {
+  std::vector<TTextGroup> b;
+  for (const TTextGroup& group : Copied(A, random, Symbols, false)) {
+    const int what = random() % 12;
+    if (what == 0)
+      b.insert(b.end(), {group, group});
+    else if (what == 1)
+      for (int added = random() % 3; added >= 0; --added)
+        b.push_back({RandomGroup(random, Symbols).substr(0, 1 + random() % 3)});
+    else
+      b.push_back(group);
+  }
+  return b;
+}
+
+// Where several alignments cost the least, the band and the middle rows must not change which
+// one is taken: the same steps as the full table's path, whole and split down to small pieces.
+TEST(Aligner, TakesTheFullTablesPathAmongEqualCosts) {
+  struct TSizes {
+    int Least, Most;
+    const char* Symbols;
+  };
+  // No text, one group, tables solved whole, banded tables, and long ones with anchors between
+  // the runs of repeated groups.
+  const TSizes sizes[] = {{0, 0, "12"},    {1, 1, "12"},     {2, 40, "12"},
+                          {65, 250, "12"}, {65, 250, "123"}, {260, 500, "123456789ABCDEFGHIJ"}};
+  std::mt19937 random(29);
+  for (int round = 0; round < 1200; ++round) {
+    const TSizes& size = sizes[round % 6];
+    std::vector<TTextGroup> a =
+        TieRichText(random, size.Least + random() % (size.Most - size.Least + 1), size.Symbols);
+    std::vector<TTextGroup> b = round % 12 < 10 ? TieRichCopy(a, random, size.Symbols)
+                                                : TieRichText(random, random() % 2, size.Symbols);
+    if (round % 2)
+      std::swap(a, b);
+    SCOPED_TRACE(testing::Message()
+                 << "round " << round << ", " << a.size() << " against " << b.size());
+    const TGroupCosts costs(a, b);
+    const std::vector<TAlignStep> path = FullTablePath(costs);
+    EXPECT_EQ(FirstDifference(TAligner<TGroupCosts>(costs).Align(), path), "");
+    EXPECT_EQ(FirstDifference(TAligner<TGroupCosts>(costs, 16).Align(), path), "");
   }
 }
 

@@ -198,4 +198,4 @@ TEST_F(HelpTest, TheHelpWindowKeepsItsPlacementOnceShown) {
 
 } // namespace
 
-#include "test_Help.moc"
+#include "HelpTest.moc"

@@ -1,0 +1,214 @@
+#include "MorseTone.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr double FullTurn = 2 * M_PI;
+// Enough for every start a station's phase takes; should it fill, the phase goes on step by step.
+constexpr size_t MostTurns = 128;
+
+} // namespace
+
+const TToneSine& TToneSine::Table() {
+  static const TToneSine table;
+  return table;
+}
+
+TToneSine::TToneSine() {
+  for (int i = 0; i <= Points; ++i) {
+    FAt[i] = i * (TwoPi / Points);
+    FSin[i] = std::sin(FAt[i]);
+    FCos[i] = std::cos(FAt[i]);
+  }
+}
+
+double TTonePhase::Next(double Phase) const {
+  Phase += FStep;
+  if (Phase >= FullTurn)
+    Phase -= FullTurn;
+  return Phase;
+}
+
+inline bool TTonePhase::Holds(const TTurn& Turn, double Start) const {
+  const double move = Start - Turn.Start; // exact: both are multiples of 2^-50 below 8
+  const double grains = move * Turn.PerGrain;
+  return move >= Turn.Lowest && move < Turn.Highest &&
+         grains == static_cast<double>(static_cast<int64_t>(grains));
+}
+
+// At the start of a turn (where the sum has just wrapped, or at 0: nowhere else is the phase
+// below a step), finds the measured turn it moves: most often the one that came after the last.
+inline void TTonePhase::EnterTurn() {
+  if (FTurn >= 0 || FPhase >= FStep)
+    return;
+  const int last = FLastTurn;
+  const int next = last >= 0 ? FTurns[static_cast<size_t>(last)].Next : -1;
+  const bool asBefore = next >= 0 && Holds(FTurns[static_cast<size_t>(next)], FPhase);
+  FTurn = asBefore ? next : TurnFrom(FPhase);
+  if (FTurn < 0)
+    return;
+  const TTurn& turn = FTurns[static_cast<size_t>(FTurn)];
+  FInTurn = 0;
+  FMove = FPhase - turn.Start;
+  if (last >= 0 && !asBefore) {
+    TTurn& before = FTurns[static_cast<size_t>(last)];
+    before.Next = FTurn;
+    TToneSine::Table().CosSin(before.Start + before.Offset - turn.Start, before.NextCos,
+                              before.NextSin);
+  }
+  // The move changes from turn to turn by the same angle: turning its cosine and sine on by it
+  // costs less than setting them anew, which is done every few turns so that errors stay small.
+  if (FMoveTurned && last >= 0 && FTurnedOn < 16) {
+    const TTurn& before = FTurns[static_cast<size_t>(last)];
+    const double cos = FMoveCos * before.NextCos - FMoveSin * before.NextSin;
+    FMoveSin = FMoveSin * before.NextCos + FMoveCos * before.NextSin;
+    FMoveCos = cos;
+    ++FTurnedOn;
+  } else {
+    FMoveTurned = false;
+  }
+}
+
+inline void TTonePhase::TurnMove() {
+  if (FMoveTurned)
+    return;
+  TToneSine::Table().CosSin(FMove, FMoveCos, FMoveSin);
+  FMoveTurned = true;
+  FTurnedOn = 0;
+}
+
+inline void TTonePhase::MoveInTurn(size_t Steps) {
+  const TTurn& turn = FTurns[static_cast<size_t>(FTurn)];
+  FInTurn += Steps;
+  if (FInTurn < turn.Phases.size()) {
+    FPhase = turn.Phases[FInTurn] + FMove;
+    return;
+  }
+  FPhase = turn.Start + FMove + turn.Offset;
+  FLastTurn = FTurn;
+  FTurn = -1;
+}
+
+inline TToneSpan TTonePhase::NextSpan(size_t Count) {
+  EnterTurn();
+  TToneSpan span;
+  if (FTurn < 0) {
+    FOnePhase = FPhase;
+    FOneSine = TToneSine::Table()(FPhase);
+    span.Count = 1;
+    span.Phases = &FOnePhase;
+    span.Sines = &FOneSine;
+    span.Cosines = &FNoCosine;
+    FPhase = Next(FPhase);
+    FLastTurn = -1;
+    FMoveTurned = false;
+    return span;
+  }
+  TurnMove();
+  const TTurn& turn = FTurns[static_cast<size_t>(FTurn)];
+  span.Count = std::min(Count, turn.Phases.size() - FInTurn);
+  span.Phases = turn.Phases.data() + FInTurn;
+  span.Sines = turn.Sines.data() + FInTurn;
+  span.Cosines = turn.Cosines.data() + FInTurn;
+  span.Move = FMove;
+  span.MoveCos = FMoveCos;
+  span.MoveSin = FMoveSin;
+  MoveInTurn(span.Count);
+  return span;
+}
+
+void TTonePhase::Fill(double* Phases, double* Sines, size_t Count) {
+  while (Count > 0) {
+    const TToneSpan span = NextSpan(Count);
+    const double move = span.Move, cos = span.MoveCos, sin = span.MoveSin;
+    for (size_t i = 0; i < span.Count; ++i) {
+      Phases[i] = span.Phases[i] + move;
+      Sines[i] = span.Sines[i] * cos + span.Cosines[i] * sin;
+    }
+    Phases += span.Count;
+    Sines += span.Count;
+    Count -= span.Count;
+  }
+}
+
+void TTonePhase::Skip(int64_t Count) {
+  // Past a silence the cosine and sine of the move are set anew.
+  FMoveTurned = false;
+  while (Count > 0) {
+    EnterTurn();
+    if (FTurn < 0) {
+      FPhase = Next(FPhase);
+      FLastTurn = -1;
+      --Count;
+      continue;
+    }
+    const size_t left = FTurns[static_cast<size_t>(FTurn)].Phases.size() - FInTurn;
+    const size_t count = static_cast<size_t>(std::min<int64_t>(Count, static_cast<int64_t>(left)));
+    Count -= static_cast<int64_t>(count);
+    MoveInTurn(count);
+  }
+}
+
+int TTonePhase::TurnFrom(double Start) {
+  for (size_t i = 0; i < FTurns.size(); ++i)
+    if (Holds(FTurns[i], Start))
+      return static_cast<int>(i);
+  TTurn turn;
+  if (FTurns.size() == MostTurns || !MeasureTurn(Start, turn))
+    return -1;
+  FTurns.push_back(std::move(turn));
+  return static_cast<int>(FTurns.size() - 1);
+}
+
+// Steps one turn from Start and finds how far the start may move with every sum of the turn
+// moving by just as much. Rounding a sum to its binade's spacing commutes with a move by a whole
+// number of spacings (of two, where the sum is a tie and rounding to even reads the last bit),
+// as long as no sum leaves its binade and the wrap comes at the same step. The starts are
+// multiples of 2^-50, the spacing in [4, 8); a move of them is a whole number of every finer
+// spacing, and of the coarser ones only where it is a whole number of the turn's grain.
+bool TTonePhase::MeasureTurn(double Start, TTurn& Turn) const {
+  double lowest = -std::numeric_limits<double>::infinity();
+  double highest = std::numeric_limits<double>::infinity();
+  double grain = 0;
+  double phase = Start;
+  Turn.Phases.clear();
+  for (int steps = 1; steps <= 1 << 20; ++steps) {
+    Turn.Phases.push_back(phase);
+    const double sum = phase + FStep;
+    // The rounding error of the sum, exactly (Knuth's two-sum).
+    const double b = sum - phase;
+    const double error = (phase - (sum - b)) + (FStep - b);
+    int exponent = 0;
+    std::frexp(sum, &exponent);
+    const double bottom = std::ldexp(1.0, exponent - 1);
+    const double spacing = std::ldexp(1.0, exponent - 53);
+    // Moved to the binade's lower bound, the exact sum may fall below it, into a finer spacing.
+    const bool below = sum > bottom && error < 0 && -error >= spacing / 4;
+    grain = std::max(grain, std::abs(error) == spacing / 2 ? 2 * spacing : spacing);
+    const bool wraps = sum >= FullTurn;
+    // Differences of doubles within a factor of two of each other: all exact, and so is the
+    // wrap, a sum being below 4π.
+    lowest = std::max(lowest, bottom - sum + (below ? spacing : 0));
+    if (wraps)
+      lowest = std::max(lowest, FullTurn - sum);
+    highest = std::min(highest, (wraps ? 2 * bottom : std::min(2 * bottom, FullTurn)) - sum);
+    if (wraps) {
+      const double next = sum - FullTurn;
+      Turn.Start = Start;
+      Turn.Lowest = lowest;
+      Turn.Highest = highest;
+      Turn.PerGrain = 1 / grain;
+      Turn.Offset = next - Start;
+      for (double at : Turn.Phases) {
+        Turn.Sines.push_back(std::sin(at));
+        Turn.Cosines.push_back(std::cos(at));
+      }
+      return true;
+    }
+    phase = sum;
+  }
+  return false;
+}
