@@ -1,6 +1,6 @@
 // The frame's course: "Курс..." in the Service menu shows the course window, whose lessons the
 // frame keys with their text kept out of every document window, and whose copies go into
-// ordinary radiograms.
+// ordinary radiograms, and the trainee's progress window.
 #include "Unit_FormMain.h"
 
 #include "AnsiText.h"
@@ -11,6 +11,7 @@
 #include "Unit_DialogMorse.h"
 #include "Unit_FormChild.h"
 #include "Unit_FormCourse.h"
+#include "Unit_FormProgress.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -45,6 +46,17 @@ void TFormMain::AttachFormCourse(TFormCourse* Window) {
   Window->FrameStopKeying = [this] { MorsePlayer->Stop(); };
   Window->FrameOpenCopy = [this](const std::string& Caption, const std::string& Header) {
     return OpenCopyWindow(Caption, Header);
+  };
+  Window->FrameShowProgress = [Window](TCourseStore& Store, TRecordId Trainee,
+                                       const std::string& Order, int PassMark) -> QWidget* {
+    TProgressOptions options;
+    options.OrderSigns = Order;
+    options.PassMark = PassMark;
+    options.LanguageFile = FormMain()->LanguageFileName;
+    auto* progress = new TFormProgress(Store, Trainee, options, Window);
+    progress->setAttribute(Qt::WA_DeleteOnClose);
+    progress->show();
+    return progress;
   };
   Window->FrameMorseOptions = [] {
     return DialogMorse() ? DialogMorse()->Options() : TMorseOptions();

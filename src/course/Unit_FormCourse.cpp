@@ -203,7 +203,6 @@ void TFormCourse::CreateComponents() {
   ButtonNext = new QPushButton(this);
   ButtonNext->setEnabled(false);
   ButtonProgress = new QPushButton(this);
-  ButtonProgress->setEnabled(false);
   LabelState = new QLabel(this);
   LabelState->setWordWrap(true);
   LabelHowFar = new QLabel(this);
@@ -308,6 +307,7 @@ void TFormCourse::CreateComponents() {
   connect(ButtonStart, &QPushButton::clicked, this, [this] { ButtonStartClick(); });
   connect(ButtonCheck, &QPushButton::clicked, this, [this] { ButtonCheckClick(); });
   connect(ButtonNext, &QPushButton::clicked, this, [this] { ButtonNextClick(); });
+  connect(ButtonProgress, &QPushButton::clicked, this, [this] { ButtonProgressClick(); });
   connect(ButtonClose, &QPushButton::clicked, this, &QDialog::close);
   EnableButtons();
 }
@@ -390,6 +390,8 @@ void TFormCourse::showEvent(QShowEvent* Event) {
 
 void TFormCourse::OpenStore(const std::string& FileName) {
   FStoreOpened = true;
+  // The progress window reads the store it was given.
+  delete FProgress;
   FStore.reset();
   FTrainees.clear();
   try {
@@ -619,6 +621,7 @@ void TFormCourse::EnableButtons() {
   ButtonAdd->setEnabled(ButtonAdd->isEnabled() && FStore);
   ButtonRename->setEnabled(ButtonRename->isEnabled() && FStore);
   ButtonStart->setEnabled(!keying && FPhase != TPhase::Copying);
+  ButtonProgress->setEnabled(FrameShowProgress && FStore && FTrainee.Id != 0);
   ButtonCheck->setEnabled((FPhase == TPhase::Lesson || FPhase == TPhase::Copying) && FCopy);
 }
 
@@ -818,4 +821,12 @@ void TFormCourse::ButtonNextClick() {
   ButtonNext->setEnabled(false);
   KeepTrainee();
   ButtonStart->setFocus();
+}
+
+// One progress window at a time, for the trainee chosen now.
+void TFormCourse::ButtonProgressClick() {
+  if (!FrameShowProgress || !FStore || FTrainee.Id == 0)
+    return;
+  delete FProgress;
+  FProgress = FrameShowProgress(*FStore, FTrainee.Id, FTrainee.Order, FSettings.PassMark);
 }

@@ -44,6 +44,11 @@ public:
   std::function<void()> FrameStopKeying;
   std::function<TFormChild*(const std::string& Caption, const std::string& Header)> FrameOpenCopy;
   std::function<TMorseOptions()> FrameMorseOptions;
+  // Opens the trainee's progress window over the store, which the course window keeps open
+  // while that window lives; order signs OEM.
+  std::function<QWidget*(TCourseStore& Store, TRecordId Trainee, const std::string& Order,
+                         int PassMark)>
+      FrameShowProgress;
 
   // Opens the database (ANSI path); when it cannot be opened the window says why and works on
   // with the login name alone, its rounds not kept.
@@ -59,6 +64,7 @@ public:
   void ButtonStartClick();
   void ButtonCheckClick();
   void ButtonNextClick();
+  void ButtonProgressClick();
   // Writes the placement and the course's settings; run once at exit.
   void FormDestroy();
   void InitLanguage(const std::string& FileName);
@@ -93,7 +99,7 @@ public:
   QPushButton* ButtonStart = nullptr;
   QPushButton* ButtonCheck = nullptr;
   QPushButton* ButtonNext = nullptr;
-  // Opens the trainee's progress window; disabled until that window is part of the program.
+  // Opens the trainee's progress window.
   QPushButton* ButtonProgress = nullptr;
   QLabel* LabelState = nullptr;  // the newest sign's name, the keying, the result
   QLabel* LabelHowFar = nullptr; // how far the next lesson is
@@ -142,6 +148,7 @@ private:
   QElapsedTimer FDuration;
   std::vector<std::string> FSentLines;
   QPointer<TFormChild> FCopy;
+  QPointer<QWidget> FProgress;
   TCopyCheckResult FResult;
   // Rounds of a session whose database could not be opened or written.
   std::vector<TAttempt> FUnkept;

@@ -1,10 +1,11 @@
 // The course window in the frame, with a real database file: a round keys the newest sign, then
 // the lesson unseen into a copy radiogram; the check stores the round's figures, or shows them
 // and says why they were not stored; a pass offers the next lesson; the trainee's own order is
-// refused for its faults.
+// refused for its faults; the progress window opens for the trainee.
 #include "AnsiText.h"
 #include "CodePages.h"
 #include "Unit_FormCourse.h"
+#include "Unit_FormProgress.h"
 #include "UnwritableFolder.h"
 #include "app/FrameTest.h"
 
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -299,6 +301,21 @@ TEST_F(FormCourseTest, TheDatabaseIsOpenedWhenTheWindowFirstShows) {
   ASSERT_NE(Course->Store(), nullptr);
   EXPECT_TRUE(QFileInfo::exists(Dir.filePath("Tumbel2.sqlite")));
   EXPECT_EQ(Errors(), 0) << LastError();
+}
+
+TEST_F(FormCourseTest, ProgressOpensTheTraineesProgressWindowWhichGoesWithTheStore) {
+  Course->OpenStore(DbFile());
+  StartRound();
+  TypeCopy();
+  Course->ButtonCheck->click();
+  ASSERT_TRUE(Course->ButtonProgress->isEnabled());
+  Course->ButtonProgress->click();
+  QPointer<TFormProgress> progress = Course->findChild<TFormProgress*>();
+  ASSERT_TRUE(progress);
+  EXPECT_TRUE(progress->isVisible());
+  EXPECT_THAT(Ansi(progress->windowTitle()), HasSubstr(Course->Trainee().Name));
+  Course->OpenStore(DbFile());
+  EXPECT_FALSE(progress);
 }
 
 TEST_F(FormCourseTest, WithoutSoundTheFrameSaysSoAndNoRoundBegins) {
