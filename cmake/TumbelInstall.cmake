@@ -44,5 +44,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION education)
 # The libraries the binary links come from dpkg-shlibdeps; the toolkit's X11 platform plugin
 # comes with its GUI library, the printing plugin with its print support library.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The course's database driver is a plugin of Qt SQL, loaded by name and unseen by shlibdeps.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, fonts-dejavu-core")
 include(CPack)

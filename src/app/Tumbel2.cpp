@@ -5,11 +5,14 @@
 #include "CourseCommandLine.h"
 #include "FirstPaint.h"
 #include "MorseCommandLine.h"
+#include "ProgramFolder.h"
+#include "StoreLocation.h"
 #include "Unit_DialogAutomation.h"
 #include "Unit_DialogMorse.h"
 #include "Unit_DialogPasteSymbol.h"
 #include "Unit_DialogSettings.h"
 #include "Unit_FormCopyCheck.h"
+#include "Unit_FormCourse.h"
 #include "Unit_FormAbout.h"
 #include "Unit_FormMain.h"
 
@@ -49,6 +52,10 @@ public:
     FDialogMorse = new TDialogMorse;
     FFormCopyCheck = new TFormCopyCheck;
     FormMain->AttachFormCopyCheck(FFormCopyCheck);
+    FFormCourse = new TFormCourse;
+    FormMain->AttachFormCourse(FFormCourse);
+    FFormCourse->StoreFileName =
+        DatabaseFileName(FormMain->ExeDir, IsInstalledCopy(FormMain->ExeDir));
   }
 
   // Every window writes its settings as it is destroyed, the last created first; a frame that
@@ -56,6 +63,8 @@ public:
   void Destroy() {
     if (!FDialogSettings)
       return;
+    FFormCourse->FormDestroy();
+    delete FFormCourse;
     FFormCopyCheck->FormDestroy();
     delete FFormCopyCheck;
     delete FDialogMorse;
@@ -74,6 +83,7 @@ private:
   TDialogAutomation* FDialogAutomation = nullptr;
   TDialogMorse* FDialogMorse = nullptr;
   TFormCopyCheck* FFormCopyCheck = nullptr;
+  TFormCourse* FFormCourse = nullptr;
 };
 
 } // namespace

@@ -91,6 +91,7 @@ TFormMain::TFormMain(QWidget* Parent) : QMainWindow(Parent) {
   CreatePrintCommands();
   CreateTransmissionCommands();
   CreateCopyCheckCommand();
+  CreateCourseCommand();
   ApplyOptionsToWindows = [this] { ApplyOptionsToChildren(); };
   KeepModalWindowsAbove();
   SetFormMain(this);
@@ -392,6 +393,7 @@ void TFormMain::InitLanguage(const std::string& FileName) {
 
   InitTransmissionLanguage(FileName);
   InitCopyCheckLanguage(FileName);
+  InitCourseLanguage(FileName);
 
   for (const TOtherTextDefault& d : OtherTextDefaults()) {
     const std::string value = ini.ReadString("Other", d.Key, AnsiText(d.Utf8Default));

@@ -3,6 +3,8 @@
 // bar and the tiled background of the document area.
 #include "Commands.h"
 #include "FormMainShared.h"
+#include "MorseOptions.h"
+#include "MorseText.h"
 
 #include <QCoreApplication>
 #include <QMainWindow>
@@ -10,7 +12,9 @@
 #include <QPixmap>
 #include <QPointer>
 
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,6 +32,7 @@ class TIniFile;
 struct TPrintFooter;
 class TMorsePlayer;
 class TFormCopyCheck;
+class TFormCourse;
 
 // The settings file's name for a program file: a name with a dot loses its last three
 // characters before "ini" is appended (radio.exe gives radio.ini).
@@ -156,6 +161,15 @@ public:
   std::vector<std::string> GeneratorFraming() const;
   TAction* TransmissionCheck = nullptr;
 
+  // Service > "Курс...": the course window, its lessons keyed by the frame with the text unseen.
+  void ServiceCourseExecute();
+  void AttachFormCourse(TFormCourse* Window);
+  // Keys the lines after the header with nothing shown of them; OnFinished comes when the
+  // keying ends. False, with the message said, when there is no sound.
+  bool KeyHiddenLines(std::shared_ptr<const TRadiogramLines> Lines, const TMorseOptions& Options,
+                      std::function<void()> OnFinished);
+  TAction* ServiceCourse = nullptr;
+
   // Components, under the names the rest of the program knows them by.
   TActionList* ActionList = nullptr;
   TAction* FileNew = nullptr;
@@ -255,7 +269,12 @@ private:
   void ShowKeyingProgress();
   void KeyingFinished();
   void ShowWavWritten(const QString& Note);
-  void OpenCopyWindow(const TFormChild& Sent, const std::string& Header);
+  // An empty radiogram for a copy (caption ANSI), with the sent one's header line (OEM).
+  TFormChild* OpenCopyWindow(const std::string& Caption, const std::string& Header);
+  void CreateCourseCommand();
+  void InitCourseLanguage(const std::string& FileName);
+  void HiddenKeyingFinished();
+  std::function<void()> FKeyingDone; // the course's, while it keys a lesson
   std::map<std::string, std::string> FTransmissionTexts;
   QPointer<TFormChild> FKeyedChild;
   QString FStatusNotice;     // panel 2's own text, shown again when keying ends

@@ -271,21 +271,23 @@ void TFormMain::TransmissionStartExecute() {
   }
   if (options.HideText) {
     child->SetTextHidden(true);
-    OpenCopyWindow(*child, lines->empty() ? std::string() : lines->front());
+    OpenCopyWindow(Replace(TransmissionText("Copy"), "%name%", child->Caption()),
+                   lines->empty() ? std::string() : lines->front());
   }
   ShowKeyingProgress();
 }
 
 // An ordinary new radiogram for the trainee's copy, holding the sent one's header line, with the
 // caret on the line after it.
-void TFormMain::OpenCopyWindow(const TFormChild& Sent, const std::string& Header) {
+TFormChild* TFormMain::OpenCopyWindow(const std::string& Caption, const std::string& Header) {
   TFormChild* copy = NewChild();
   copy->NewRadiogram();
-  copy->SetCaption(Replace(TransmissionText("Copy"), "%name%", Sent.Caption()));
+  copy->SetCaption(Caption);
   copy->Memo->Lines()->SetText(Header + "\r\n\r\n");
   copy->Memo->TextHome();
   copy->Memo->CaretDown();
   copy->Modified = false;
+  return copy;
 }
 
 void TFormMain::TransmissionStopExecute() {
@@ -315,6 +317,7 @@ void TFormMain::KeyingFinished() {
   }
   FKeyedChild = nullptr;
   StatusPanels[2]->setText(FStatusNotice);
+  HiddenKeyingFinished();
 }
 
 void TFormMain::TransmissionWavExecute() {

@@ -300,8 +300,9 @@ TEST_F(FormMainTest, CommandSet) {
             "FileExportPdf,-,FileExit");
   EXPECT_EQ(names(Frame->NEdit->actions()),
             "EditUndo,-,EditCut,EditCopy,EditPaste,EditDelete,-,EditSelectAll");
-  EXPECT_EQ(names(Frame->NService->actions()),
-            "ServiceGenerator,ServiceAnalizator,ServicePasteSymbol,-,ServiceSettings");
+  EXPECT_EQ(
+      names(Frame->NService->actions()),
+      "ServiceGenerator,ServiceAnalizator,ServicePasteSymbol,ServiceCourse,-,ServiceSettings");
   EXPECT_EQ(names(Frame->NHelp->actions()), "HelpContent,HelpOnline,-,HelpAbout");
   EXPECT_EQ(names(Frame->EmptyPopupMenu->actions()), "EditUndo,-,EditCut,EditCopy,EditPaste");
   EXPECT_EQ(names(Frame->ToolBar1->actions()), "FileNew,FileOpen,-,FileSave,FileSaveAs,FileClose");

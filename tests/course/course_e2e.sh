@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# A trainee takes a lesson as a user does, through a sound server of the test's own: Сервис ›
+# Курс... opens the course window, "Начать урок" keys the newest sign alone five times, then the
+# lesson into a copy radiogram titled with it; the trainee types a copy and Ctrl+Enter checks
+# it, and the round is in the database beside the program.
+# Usage: course_e2e.sh <built program folder> <morse_decode>
+source "$(dirname "$0")/../e2e/lib.sh"
+decode=$2
+e2e_setup "$1" || exit 1
+
+rate=22050
+# A long lead-in: the recording of a stream that has just started may stutter at first.
+printf '[Morse]\r\nSampleRate=%s\r\nVolume=70\r\nLeadIn=1000\r\n[Course]\r\nCharSpeed=150\r\nOverallSpeed=150\r\nFarnsworth=0\r\n' \
+  "$rate" >"$E2E_INI"
+
+pulse="$E2E_TMP/pulse"
+mkdir -p "$pulse"
+export PULSE_SERVER="unix:$pulse/native"
+start_server() {
+  HOME="$pulse" XDG_RUNTIME_DIR="$pulse" PULSE_RUNTIME_PATH="$pulse" PULSE_STATE_PATH="$pulse" \
+    pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no --disable-shm=yes \
+    --system=no -L "module-native-protocol-unix socket=$pulse/native auth-anonymous=1" \
+    -L "module-null-sink sink_name=tumbel rate=$rate channels=1" \
+    --log-target="file:$pulse/log" >/dev/null 2>&1 &
+  E2E_PIDS+=($!)
+  local i
+  for i in $(seq 1 100); do
+    pactl info >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  return 1
+}
+e2e_check "the test's sound server runs" start_server
+
+db="$E2E_PROG/Tumbel2.sqlite"
+# The build's program folder may hold the developer's own trainees.
+rm -f "$db" "$db-wal" "$db-shm"
+# query <sql>: the rows of a query of the database, fields apart by "|".
+query() {
+  python3 -c 'import sqlite3, sys
+for row in sqlite3.connect(sys.argv[1]).execute(sys.argv[2]):
+    print("|".join(str(v) for v in row))' "$db" "$1" 2>/dev/null
+}
+# wait_attempts <count>: waits up to 10 seconds for the database to hold that many rounds.
+wait_attempts() {
+  local i
+  for i in $(seq 1 100); do
+    [ "$(query 'SELECT count(*) FROM attempt')" = "$1" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+if e2e_start_program env PULSE_SERVER="$PULSE_SERVER"; then
+  e2e_key alt+Cyrillic_es
+  e2e_key Cyrillic_ka
+  course=$(e2e_wait_window '^Курс$' none 10)
+  e2e_check "Сервис › Курс... opens the course window" test -n "$course"
+  e2e_screenshot course-window
+  e2e_check "the trainee's database is made beside the program" test -f "$db"
+  e2e_activate "$course"
+  parec --device=tumbel.monitor --format=s16le --rate=$rate --channels=1 --raw \
+    >"$E2E_TMP/round.raw" &
+  recorder=$!
+  sleep 0.5
+  # "Начать урок" by its mnemonic.
+  e2e_key alt+Cyrillic_en
+  e2e_screenshot introduction
+  copy=$(e2e_wait_window 'Приём: урок 1' none 30)
+  e2e_check "after the newest sign the copy radiogram opens, titled with the lesson" \
+    test -n "$copy"
+  # The keying goes on for a while: what was heard by now is the newest sign alone.
+  kill "$recorder" 2>/dev/null
+  wait "$recorder" 2>/dev/null
+  heard=$("$decode" "$E2E_TMP/round.raw" "$rate")
+  e2e_log "heard before the copy opened: $heard"
+  # M and the Cyrillic М are keyed alike; the decoder may name either.
+  e2e_check "the newest sign is keyed alone five times first" \
+    grep -qxE 'MMMMM|ИИИИИ|МММММ' <<<"${heard// /}"
+  e2e_activate "$E2E_WIN"
+  xdotool type --delay 40 'kmmkm kkmmk'
+  e2e_screenshot copy
+  e2e_key ctrl+Return
+  e2e_check "Ctrl+Enter in the copy checks it and the round is stored" wait_attempts 1
+  e2e_screenshot checked
+  round=$(query 'SELECT lesson, char_speed, symbols_sent > 10, symbols_wrong + symbols_missed > 0 FROM attempt')
+  e2e_log "the round stored (lesson, speed, sent, errors): $round"
+  e2e_check "the round keeps the lesson, its speed, what was sent and the errors" \
+    test "$round" = "1|150|1|1"
+  e2e_check "and its signs are the lesson's, K and M" test \
+    "$(query 'SELECT sign FROM attempt_sign ORDER BY sign' | tr '\n' ' ')" = "75 77 "
+fi
+e2e_finish
