@@ -148,7 +148,7 @@ TFormCourse::TFormCourse(QWidget* Parent)
   GFormCourse = this;
   // Until the settings file places it, the window keeps to the right of the screen, off the
   // copy radiogram the trainee types into.
-  resize(640, 620);
+  resize(sizeHint().expandedTo(QSize(640, 620)));
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect area = screen->availableGeometry();
     move(std::max(area.left(), area.right() - width() - 20), area.top() + 40);
