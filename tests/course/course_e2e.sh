@@ -13,24 +13,7 @@ rate=22050
 printf '[Morse]\r\nSampleRate=%s\r\nVolume=70\r\nLeadIn=1000\r\n[Course]\r\nCharSpeed=150\r\nOverallSpeed=150\r\nFarnsworth=0\r\n' \
   "$rate" >"$E2E_INI"
 
-pulse="$E2E_TMP/pulse"
-mkdir -p "$pulse"
-export PULSE_SERVER="unix:$pulse/native"
-start_server() {
-  HOME="$pulse" XDG_RUNTIME_DIR="$pulse" PULSE_RUNTIME_PATH="$pulse" PULSE_STATE_PATH="$pulse" \
-    pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no --disable-shm=yes \
-    --system=no -L "module-native-protocol-unix socket=$pulse/native auth-anonymous=1" \
-    -L "module-null-sink sink_name=tumbel rate=$rate channels=1" \
-    --log-target="file:$pulse/log" >/dev/null 2>&1 &
-  E2E_PIDS+=($!)
-  local i
-  for i in $(seq 1 100); do
-    pactl info >/dev/null 2>&1 && return 0
-    sleep 0.1
-  done
-  return 1
-}
-e2e_check "the test's sound server runs" start_server
+e2e_check "the test's sound server runs" e2e_start_sound_server "$rate"
 
 db="$E2E_PROG/Tumbel2.sqlite"
 # The build's program folder may hold the developer's own trainees.
@@ -59,10 +42,7 @@ if e2e_start_program env PULSE_SERVER="$PULSE_SERVER"; then
   e2e_screenshot course-window
   e2e_check "the trainee's database is made beside the program" test -f "$db"
   e2e_activate "$course"
-  parec --device=tumbel.monitor --format=s16le --rate=$rate --channels=1 --raw \
-    >"$E2E_TMP/round.raw" &
-  recorder=$!
-  sleep 0.5
+  e2e_record_start "$E2E_TMP/round.raw"
   # "Начать урок" by its mnemonic.
   e2e_key alt+Cyrillic_en
   e2e_screenshot introduction
@@ -70,8 +50,7 @@ if e2e_start_program env PULSE_SERVER="$PULSE_SERVER"; then
   e2e_check "after the newest sign the copy radiogram opens, titled with the lesson" \
     test -n "$copy"
   # The keying goes on for a while: what was heard by now is the newest sign alone.
-  kill "$recorder" 2>/dev/null
-  wait "$recorder" 2>/dev/null
+  e2e_record_stop
   heard=$("$decode" "$E2E_TMP/round.raw" "$rate")
   e2e_log "heard before the copy opened: $heard"
   # M and the Cyrillic М are keyed alike; the decoder may name either.

@@ -79,6 +79,41 @@ e2e_visible_windows() { xdotool search --onlyvisible --name '.' 2>/dev/null | wc
 e2e_windows_shown() { [ "$(e2e_visible_windows)" -eq "$1" ]; }
 e2e_wait_window_count() { e2e_wait_until "${2:-15}" e2e_windows_shown "$1"; }
 
+# e2e_start_sound_server <rate>: a sound server of the test's own in a private folder, whoever
+# runs the test (root included), whose only sink is a null sink "tumbel" whose monitor can be
+# recorded; true once it answers. Sets PULSE_SERVER for what the test starts, and E2E_SOUND_PID.
+# Called again after the server was ended, it starts a new one on the same socket.
+e2e_start_sound_server() {
+  local pulse="$E2E_TMP/pulse"
+  mkdir -p "$pulse"
+  export PULSE_SERVER="unix:$pulse/native"
+  E2E_SOUND_RATE=$1
+  HOME="$pulse" XDG_RUNTIME_DIR="$pulse" PULSE_RUNTIME_PATH="$pulse" PULSE_STATE_PATH="$pulse" \
+    pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no --disable-shm=yes \
+    --system=no -L "module-native-protocol-unix socket=$pulse/native auth-anonymous=1" \
+    -L "module-null-sink sink_name=tumbel rate=$1 channels=1" \
+    --log-target="file:$pulse/log" >/dev/null 2>&1 &
+  E2E_SOUND_PID=$!
+  E2E_PIDS+=("$E2E_SOUND_PID")
+  e2e_wait_until 10 pactl info >/dev/null 2>&1
+}
+
+# e2e_record_start <file>: records the null sink's monitor as raw 16-bit mono samples; sets
+# E2E_RECORDER. The monitor carries silence all the time, so once the first samples are written
+# the recording is running and nothing played after it is lost.
+e2e_record_start() {
+  parec --device=tumbel.monitor --format=s16le --rate="$E2E_SOUND_RATE" --channels=1 --raw \
+    --latency-msec=20 >"$1" &
+  E2E_RECORDER=$!
+  e2e_wait_until 5 test -s "$1" || e2e_fail "the recorder writes no samples"
+}
+
+# e2e_record_stop [recorder]: ends the recording (the last one started unless given).
+e2e_record_stop() {
+  kill "${1:-$E2E_RECORDER}" 2>/dev/null
+  wait "${1:-$E2E_RECORDER}" 2>/dev/null
+}
+
 # e2e_wait_window <name regex> [other than this window] [seconds, 5 unless given]: prints the
 # first visible window so named once it shows, or fails.
 e2e_wait_window() {

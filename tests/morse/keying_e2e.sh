@@ -16,24 +16,10 @@ groups='ПАРИЖ 12345 ЩЕКОЧ ЮЛА90'
 printf '[Morse]\r\nCharSpeed=150\r\nSampleRate=%s\r\nVolume=70\r\nLeadIn=1000\r\n' "$rate" >"$E2E_INI"
 printf '%s\r\n%s\r\n' "$header" "$groups" | iconv -f UTF-8 -t CP866 >"$E2E_TMP/radiogram.txt"
 
-pulse="$E2E_TMP/pulse"
-mkdir -p "$pulse"
-export PULSE_SERVER="unix:$pulse/native"
-# start_server: a sound server in a private folder whose only sink is a null sink; sets server.
+# start_server: a sound server of the test's own; sets server.
 start_server() {
-  HOME="$pulse" XDG_RUNTIME_DIR="$pulse" PULSE_RUNTIME_PATH="$pulse" PULSE_STATE_PATH="$pulse" \
-    pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no --disable-shm=yes \
-    --system=no -L "module-native-protocol-unix socket=$pulse/native auth-anonymous=1" \
-    -L "module-null-sink sink_name=tumbel rate=$rate channels=1" \
-    --log-target="file:$pulse/log" >/dev/null 2>&1 &
-  server=$!
-  E2E_PIDS+=($server)
-  local i
-  for i in $(seq 1 100); do
-    pactl info >/dev/null 2>&1 && return 0
-    sleep 0.1
-  done
-  return 1
+  e2e_start_sound_server "$rate" || return 1
+  server=$E2E_SOUND_PID
 }
 e2e_check "the test's sound server runs" start_server
 
@@ -49,14 +35,10 @@ wait_client() {
 
 # record_start <file> / record_stop: records the null sink's monitor.
 record_start() {
-  parec --device=tumbel.monitor --format=s16le --rate=$rate --channels=1 --raw >"$1" &
-  recorder=$!
-  sleep 0.5
+  e2e_record_start "$1"
+  recorder=$E2E_RECORDER
 }
-record_stop() {
-  kill "$recorder" 2>/dev/null
-  wait "$recorder" 2>/dev/null
-}
+record_stop() { e2e_record_stop "$recorder"; }
 
 # strip <y0> <height>: a checksum of a horizontal strip of the frame window, right of where the
 # caret blinks at the start of a line.

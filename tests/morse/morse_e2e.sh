@@ -13,36 +13,14 @@ rate=22050
 groups='ПАРИЖ 12345 ЩЕКОЧ ЮЛА90'
 printf '[Morse]\r\nCharSpeed=150\r\nSampleRate=%s\r\nVolume=70\r\n' "$rate" >"$E2E_INI"
 
-# A sound server of our own in a private folder, whoever runs the test (root included); its
-# only sink is a null sink whose monitor is recorded.
-pulse="$E2E_TMP/pulse"
-mkdir -p "$pulse"
-export PULSE_SERVER="unix:$pulse/native"
-HOME="$pulse" XDG_RUNTIME_DIR="$pulse" PULSE_RUNTIME_PATH="$pulse" PULSE_STATE_PATH="$pulse" \
-  pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no --disable-shm=yes \
-  --system=no -L "module-native-protocol-unix socket=$pulse/native auth-anonymous=1" \
-  -L "module-null-sink sink_name=tumbel rate=$rate channels=1" \
-  --log-target="file:$pulse/log" >/dev/null 2>&1 &
-E2E_PIDS+=($!)
-for i in $(seq 1 100); do
-  pactl info >/dev/null 2>&1 && break
-  sleep 0.1
-done
-e2e_check "the test's sound server runs" pactl info
+e2e_check "the test's sound server runs" e2e_start_sound_server "$rate"
 
 # record_start <file> / record_stop: records the null sink's monitor. The monitor carries
 # silence all the time, so once the first samples are written the recording is running and
 # nothing played after it is lost.
 record_start() {
-  local i
-  parec --device=tumbel.monitor --format=s16le --rate=$rate --channels=1 --raw \
-    --latency-msec=20 >"$1" &
-  recorder=$!
-  for i in $(seq 1 100); do
-    [ -s "$1" ] && return 0
-    sleep 0.05
-  done
-  e2e_fail "the recorder writes no samples"
+  e2e_record_start "$1"
+  recorder=$E2E_RECORDER
 }
 
 # marks <raw file>: the milliseconds of silence before the first mark, the first mark's length,
