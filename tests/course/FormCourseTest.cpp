@@ -4,6 +4,7 @@
 // refused for its faults; the progress window opens for the trainee.
 #include "AnsiText.h"
 #include "CodePages.h"
+#include "SpeedSpinBox.h"
 #include "Unit_FormCourse.h"
 #include "Unit_FormProgress.h"
 #include "UnwritableFolder.h"
@@ -52,7 +53,8 @@ protected:
     ASSERT_TRUE(NoSoundServer);
     TFrameTest::SetUp();
     Frame->show();
-    Course = std::make_unique<TFormCourse>();
+    Course = std::make_unique<TFormCourse>(TFormCourseFiles{
+        Frame->IniFileName, Frame->LanguageFileName, TUMBEL_SOURCE_DIR "/resources/course"});
     Frame->AttachFormCourse(Course.get());
     // What the frame would key, and its end told when the test says, as the player tells it.
     Course->FrameKey = [this](std::shared_ptr<const TRadiogramLines> Lines, const TMorseOptions&,
