@@ -9,6 +9,7 @@
 #include "CourseStore.h"
 #include "MorseOptions.h"
 #include "MorseText.h"
+#include "SpeedSpinBox.h"
 #include "TestMode.h"
 #include "Unit_FormChild.h"
 
@@ -29,7 +30,6 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
-class TSpeedSpinBox;
 
 // What the window reads, from its caller (ANSI paths): the settings file, the language file and
 // the folder of the word lists.

@@ -4,6 +4,7 @@
 // its placement and options live in section Morse of the settings file.
 #include "MorseOptions.h"
 #include "MorseSpeedUnit.h"
+#include "SpeedSpinBox.h"
 
 #include <QDialog>
 
@@ -15,7 +16,6 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QSpinBox;
-class TSpeedSpinBox;
 
 class TDialogMorse : public QDialog {
   Q_OBJECT
