@@ -61,8 +61,8 @@ const std::vector<std::pair<const char*, const char*>>& WindowTextDefaults() {
       {"LabelCharSpeed", "Скорость &знаков:"},
       {"LabelOverallSpeed", "О&бщая скорость:"},
       {"LabelSpeedUnit", "Единиц&ы скорости:"},
-      {"UnitCpm", "знаки в минуту"},
-      {"UnitWpm", "слова в минуту (PARIS)"},
+      {"UnitCpm", "зн/мин"},
+      {"UnitWpm", "сл/мин (PARIS)"},
       {"LabelPassMark", "Прох&одной балл, %:"},
       {"CheckBoxByErrors", "Доли знаков по о&шибкам"},
       {"ButtonStart", "&Начать урок"},
@@ -186,19 +186,19 @@ TFormCourse::TFormCourse(const TFormCourseFiles& Files, QWidget* Parent)
   setModal(false);
   CreateComponents();
   GFormCourse = this;
+  const TIniFile ini(FFiles.IniFileName);
+  CourseSettingsRead(ini, SettingsSection, FSettings);
+  FSettings = ValidCourseSettings(FSettings);
+  InitLanguage(FFiles.LanguageFileName);
+  SpinPassMark->setValue(FSettings.PassMark);
   // Until the settings file places it, the window keeps to the right of the screen, off the
-  // copy radiogram the trainee types into.
+  // copy radiogram the trainee types into; its size follows its texts.
   resize(sizeHint().expandedTo(QSize(640, 620)));
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect area = screen->availableGeometry();
     move(std::max(area.left(), area.right() - width() - 20), area.top() + 40);
   }
   PlacementRead(FFiles.IniFileName, this, Section);
-  const TIniFile ini(FFiles.IniFileName);
-  CourseSettingsRead(ini, SettingsSection, FSettings);
-  FSettings = ValidCourseSettings(FSettings);
-  InitLanguage(FFiles.LanguageFileName);
-  SpinPassMark->setValue(FSettings.PassMark);
 }
 
 TFormCourse::~TFormCourse() {
