@@ -22,6 +22,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -81,7 +82,7 @@ const std::vector<std::pair<const char*, const char*>>& WindowTextDefaults() {
       {"TestCopyCaption", "Приём: зачёт, урок %s"},
       {"TestKeying",
        "Передаётся зачёт по уроку %s. Принимайте в окно «%s»; Ctrl+Enter — проверить."},
-      {"TestResult", "Зачёт, урок %s: %s"},
+      {"TestResult", "Урок %s: %s"},
       {"TestSentName", "зачёт, урок %s"},
       {"ButtonClose", "Закрыть"},
       {"LabelSent", "Передано:"},
@@ -413,6 +414,13 @@ void TFormCourse::InitLanguage(const std::string& FileName) {
   for (const auto& [key, utf8] : WindowTextDefaults())
     FWindowTexts[key] = language.ReadString(Section, key, AnsiText(utf8));
   FTexts = ReadCourseTexts(FileName);
+  for (const TCopyReportText& text : CopyReportTextDefaults())
+    FReportTexts[text.Key] =
+        AnsiToOem(language.ReadString("FormCopyCheck", text.Key, AnsiText(text.Utf8Default)));
+  const QString point =
+      QLocale(Q(language.ReadString("LanguageFile", "Locale", "ru"))).decimalPoint();
+  FDecimalPoint =
+      point.size() == 1 && point[0].unicode() < 128 ? static_cast<char>(point[0].unicode()) : ',';
   FStoreTexts.Read(FileName);
   setWindowTitle(Q(Text("Caption")));
   const std::pair<QWidget*, const char*> captions[] = {
@@ -980,9 +988,9 @@ void TFormCourse::ButtonCheckClick() {
   MemoSent->setPlainText(sent.join(QChar('\n')));
   const std::string lesson = std::to_string(FRoundLesson);
   QStringList report;
-  for (const std::string& line :
-       CopyReportLines(FResult, DefaultCopyReportTexts(), AnsiToOem(FCopy->Caption()),
-                       AnsiToOem(Text(FRoundIsTest ? "TestSentName" : "SentName", {lesson}))))
+  for (const std::string& line : CopyReportLines(
+           FResult, FReportTexts, AnsiToOem(FCopy->Caption()),
+           AnsiToOem(Text(FRoundIsTest ? "TestSentName" : "SentName", {lesson})), FDecimalPoint))
     report << Q(OemToAnsi(line));
   MemoReport->setPlainText(report.join(QChar('\n')));
 

@@ -5,6 +5,7 @@
 // sent text beside the copy, the result kept in the course's database and how far the next
 // lesson is. A test round ("Зачёт") goes the same way without the newest sign, judged by its rule.
 #include "CopyCheck.h"
+#include "CopyReport.h"
 #include "CourseSettings.h"
 #include "CourseStore.h"
 #include "MorseOptions.h"
@@ -181,6 +182,9 @@ private:
   std::vector<TTrainee> FTrainees;
   TCourseSettings FSettings;
   TCourseTexts FTexts;
+  // The check's report reads as the copy check window's does (OEM).
+  TCopyReportTexts FReportTexts;
+  char FDecimalPoint = ',';
   std::map<std::string, std::string> FWindowTexts; // ANSI
   bool FFilling = false;
   bool FStoreOpened = false;

@@ -599,6 +599,22 @@ TEST_F(FormCourseTest, TheWindowReadsTheSettingsAndLanguageFilesItIsGiven) {
   EXPECT_EQ(TIniFile(Frame->IniFileName).ReadInteger("Course", "TestMaxErrors", 0), 0);
 }
 
+// The check's report reads in the language file's words, as the copy check window's does.
+TEST_F(FormCourseTest, TheReportTakesTheCopyChecksTextsOfTheLanguageFile) {
+  TIniFile language(Ansi(Dir.filePath("Mine.lng")));
+  language.WriteString("LanguageFile", "Locale", "en");
+  language.WriteString("FormCopyCheck", "TableTitle", "ERRORS BY SIGN");
+  language.UpdateFile();
+  Course->InitLanguage(Ansi(Dir.filePath("Mine.lng")));
+  Course->OpenStore(DbFile());
+  StartRound();
+  TypeCopy(OneSignWrong);
+  Course->ButtonCheck->click();
+  EXPECT_THAT(Ansi(Course->MemoReport->toPlainText()), HasSubstr("ERRORS BY SIGN"));
+  // One wrong sign of some tens: a share with the language's decimal point.
+  EXPECT_THAT(Ansi(Course->MemoReport->toPlainText()), testing::ContainsRegex("[0-9]\\.[0-9]"));
+}
+
 // Every control with a caption is reached by a letter of its own, and named for a screen reader.
 TEST_F(FormCourseTest, EveryCaptionHasAMnemonicOfItsOwnAndEveryControlAName) {
   std::map<QChar, QString> letters;
