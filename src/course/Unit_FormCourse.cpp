@@ -4,7 +4,6 @@
 #include "Application.h"
 #include "CodePages.h"
 #include "CopyReport.h"
-#include "FormMainShared.h"
 #include "IniFile.h"
 #include "LessonText.h"
 #include "ModalUI.h"
