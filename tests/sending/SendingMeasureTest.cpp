@@ -1,4 +1,6 @@
 #include "SendingMeasure.h"
+#include "AnsiText.h"
+#include "IniFile.h"
 #include "Keying.h"
 #include "MorseCode.h"
 
@@ -160,6 +162,25 @@ TEST(SendingMeasure, ReportShowsTheFiguresAndTheCopyCheck) {
   EXPECT_NE(line("Target").find("lesson.txt"), std::string::npos);
   EXPECT_NE(std::find(lines.begin(), lines.end(), DefaultCopyReportTexts().at("ReportTitle")),
             lines.end());
+}
+
+} // namespace
+
+namespace {
+
+// The shipped language files hold the report's texts: the Russian one the built-in texts, the
+// English one its own.
+TEST(SendingMeasure, LanguageFilesHoldTheReportTexts) {
+  const TIniFile rus(TUMBEL_SOURCE_DIR "/resources/Rus.lng");
+  const TIniFile eng(TUMBEL_SOURCE_DIR "/resources/Eng.lng");
+  for (const TSendingReportText& text : SendingReportTextDefaults()) {
+    SCOPED_TRACE(text.Key);
+    EXPECT_EQ(rus.ReadString("SendingReport", text.Key, "?"), AnsiText(text.Utf8Default));
+    const std::string english = eng.ReadString("SendingReport", text.Key, "");
+    EXPECT_FALSE(english.empty());
+    EXPECT_TRUE(std::all_of(english.begin(), english.end(),
+                            [](char Ch) { return static_cast<unsigned char>(Ch) < 0x80; }));
+  }
 }
 
 } // namespace
