@@ -10,6 +10,7 @@
 #include "ProgramFolder.h"
 #include "ToolkitLanguage.h"
 #include "Unit_FormHelp.h"
+#include "LiveRegion.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -297,7 +298,8 @@ void TFormMain::CreateStatusBar() {
   StatusPanels[1]->setFixedWidth(0);
   StatusPanels[0]->hide();
   StatusPanels[1]->hide();
-  StatusPanels[2]->setText(
+  StatusLive = new TLiveRegion(StatusPanels[2]);
+  StatusLive->SetText(
       QString::fromUtf8("Tumbel 2.0 — рабочее место для обучения радистов"));
   StatusBar->addWidget(StatusPanels[0]);
   StatusBar->addWidget(StatusPanels[1]);
@@ -400,7 +402,7 @@ void TFormMain::InitLanguage(const std::string& FileName) {
     SetOtherText(d.Key, d.Oem ? ConvertToOem(value) : value);
   }
 
-  StatusPanels[2]->setText(text("StatusBar", "Panel2", StatusPanels[2]->text()));
+  StatusLive->SetText(text("StatusBar", "Panel2", StatusPanels[2]->text()));
   RadiogramFileFilter = ini.ReadString("FormChild", "FileFilter", RadiogramFileFilter);
   ChildCaption = ini.ReadString("FormChild", "Caption", AnsiText("Окно радиограммы"));
 }

@@ -8,6 +8,7 @@
 #include "Unit_DialogAutomation.h"
 #include "Unit_FormChild.h"
 #include "Unit_FormCopyCheck.h"
+#include "LiveRegion.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -37,7 +38,7 @@ void TFormMain::AttachFormCopyCheck(TFormCopyCheck* Window) {
   Window->FrameServiceGenerator = ServiceGenerator;
   Window->FrameFraming = [this] { return GeneratorFraming(); };
   Window->FrameStatusNotice = [this](const std::string& Text) {
-    StatusPanels[2]->setText(AnsiToQString(Text));
+    StatusLive->SetText(AnsiToQString(Text));
   };
 }
 

@@ -1,5 +1,6 @@
 #include "Unit_DialogMorse.h"
 
+#include "AccessibleNames.h"
 #include "AnsiText.h"
 #include "Application.h"
 #include "FormMainShared.h"
@@ -196,6 +197,7 @@ void TDialogMorse::InitLanguage(const std::string& Path) {
   LabelSeed->setText(text("Seed", "Зерно случайных помех"));
   ButtonOk->setText(AnsiToQString(FormMain()->OtherText("ButtonOk")));
   ButtonCancel->setText(AnsiToQString(FormMain()->OtherText("ButtonCancel")));
+  NameFromBuddies(this);
 }
 
 void TDialogMorse::OptionsLoad() {
