@@ -1,6 +1,5 @@
 #include "LiveRegion.h"
 
-#include <QAccessible>
 #include <QLabel>
 
 TLiveRegion::TLiveRegion(QLabel* Label, int IntervalMilliseconds)
@@ -14,7 +13,7 @@ TLiveRegion::TLiveRegion(QLabel* Label, int IntervalMilliseconds)
 // A label without a name of its own tells a reader of every new text; one with a name, set
 // before its text, tells nothing, so that its name alone speaks, as often as it is due.
 void TLiveRegion::SetText(const QString& Text) {
-  if (!QAccessible::isActive()) {
+  if (!Listening()) {
     // The reader has gone: the label speaks for itself again when one comes.
     if (!FLabel->accessibleName().isEmpty())
       FLabel->setAccessibleName(QString());
@@ -23,7 +22,7 @@ void TLiveRegion::SetText(const QString& Text) {
     const bool due = !FLastAnnounced.isValid() || FLastAnnounced.elapsed() >= FInterval;
     if (due || FLabel->accessibleName().isEmpty()) {
       FPending.stop();
-      FLabel->setAccessibleName(Text);
+      Tell(Text);
       FLastAnnounced.start();
     } else if (!FPending.isActive()) {
       FPending.start(static_cast<int>(FInterval - FLastAnnounced.elapsed()));
@@ -35,6 +34,10 @@ void TLiveRegion::SetText(const QString& Text) {
 void TLiveRegion::Announce() {
   if (FLabel->accessibleName() == FLabel->text())
     return;
-  FLabel->setAccessibleName(FLabel->text());
+  Tell(FLabel->text());
   FLastAnnounced.start();
+}
+
+void TLiveRegion::Tell(const QString& Name) {
+  FLabel->setAccessibleName(Name);
 }

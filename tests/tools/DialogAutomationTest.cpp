@@ -13,6 +13,7 @@
 #include "Unit_FormChild.h"
 #include "Unit_FormMain.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QFile>
@@ -48,6 +49,24 @@ void TypeText(QWidget* Widget, const QString& Text) {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
     QApplication::sendEvent(Widget, &press);
   }
+}
+
+// The controls of a window that take the focus from Tab and that a reader would meet unnamed.
+QStringList UnnamedControls(QWidget* Window) {
+  QStringList unnamed;
+  for (QWidget* control : Window->findChildren<QWidget*>()) {
+    if (!(control->focusPolicy() & Qt::TabFocus) || control->focusProxy())
+      continue;
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control);
+    if (face && face->text(QAccessible::Name).trimmed().isEmpty())
+      unnamed << QString::fromLatin1(control->metaObject()->className()) + ' ' +
+                     control->objectName();
+  }
+  return unnamed;
+}
+
+QString AccessibleName(QObject* Control) {
+  return QAccessible::queryAccessibleInterface(Control)->text(QAccessible::Name);
 }
 
 class DialogAutomationTest : public ::testing::Test {
@@ -810,3 +829,69 @@ TEST_F(DialogAutomationTest, TheSymbolMenuOpensFromTheKeyboard) {
 }
 
 } // namespace
+
+TEST_F(DialogAutomationTest, EveryControlIsNamedForAReaderInTheLanguageOfTheFile) {
+  struct TCase {
+    const char* LanguageFile;
+    const char* TextVolume;
+    const char* Weight;
+    const char* SecondFormat;
+    const char* Symbols;
+  };
+  const TCase cases[] = {
+      {nullptr, "Объем текста (в группах)", "вес знака", "первая строка, между группами",
+       "Выбор знаков"},
+      {"Eng.lng", "Text volume (in groups)", "symbol weight", "first line, between the groups",
+       "Choice of symbols"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.LanguageFile ? c.LanguageFile : "built-in texts");
+    const std::string path = c.LanguageFile ? Dir.filePath(c.LanguageFile).toStdString()
+                                            : Dir.filePath("none.lng").toStdString();
+    if (c.LanguageFile) {
+      ASSERT_TRUE(QFile::copy(QStringLiteral(TUMBEL_SOURCE_DIR "/resources/") + c.LanguageFile,
+                              QString::fromStdString(path)));
+    }
+    Frame->InitLanguage(path);
+    Window->InitLanguage(path);
+    EXPECT_EQ(UnnamedControls(Window.get()).join(", ").toStdString(), "");
+    EXPECT_EQ(Utf8(AccessibleName(Window->SpinEditTextVolume)), c.TextVolume);
+    EXPECT_EQ(Utf8(AccessibleName(Window->EditWeight)), c.Weight);
+    EXPECT_EQ(Utf8(AccessibleName(Window->Edit12)), c.SecondFormat);
+    EXPECT_EQ(Utf8(AccessibleName(Window->CheckListBoxSetSymbols)), c.Symbols);
+  }
+}
+
+// A reader goes through the check list's items and the grid's cells: each says its symbol, a
+// blank one by name, whether it is checked, and the grid its code and weight beside it.
+TEST_F(DialogAutomationTest, TheCheckListAndTheGridReadSymbolBySymbol) {
+  QListWidget* list = Window->CheckListBoxSetSymbols;
+  list->item('A' - 32)->setCheckState(Qt::Checked);
+  list->item(' ' - 32)->setCheckState(Qt::Checked);
+  QAccessibleInterface* listFace = QAccessible::queryAccessibleInterface(list);
+  ASSERT_NE(listFace, nullptr);
+  QAccessibleTableInterface* items = listFace->tableInterface();
+  ASSERT_NE(items, nullptr);
+  QAccessibleInterface* space = items->cellAt(0, 0);
+  QAccessibleInterface* letter = items->cellAt('A' - 32, 0);
+  QAccessibleInterface* digit = items->cellAt('1' - 32, 0);
+  ASSERT_TRUE(space && letter && digit);
+  EXPECT_EQ(Utf8(space->text(QAccessible::Name)), "пробел");
+  EXPECT_EQ(letter->text(QAccessible::Name), "A");
+  EXPECT_TRUE(letter->state().checkable);
+  EXPECT_TRUE(letter->state().checked);
+  EXPECT_FALSE(digit->state().checked);
+
+  QAccessibleTableInterface* grid =
+      QAccessible::queryAccessibleInterface(Window->StringGridSymbols)->tableInterface();
+  ASSERT_NE(grid, nullptr);
+  ASSERT_EQ(grid->rowCount(), 2);
+  const auto cell = [&](int Row, int Col) {
+    return Utf8(grid->cellAt(Row, Col)->text(QAccessible::Name));
+  };
+  EXPECT_EQ(cell(0, 0), "32");
+  EXPECT_EQ(cell(0, 1), "пробел");
+  EXPECT_EQ(cell(1, 1), "A");
+  EXPECT_EQ(Utf8(grid->columnDescription(2)), "вес (%)");
+  EXPECT_EQ(cell(1, 2), Utf8(Window->StringGridSymbols->item(1, 2)->text()));
+}
