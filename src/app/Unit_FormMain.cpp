@@ -5,12 +5,12 @@
 #include "Clipboard.h"
 #include "CodePages.h"
 #include "IniFile.h"
+#include "LiveRegion.h"
 #include "ModalUI.h"
 #include "Placement.h"
 #include "ProgramFolder.h"
 #include "ToolkitLanguage.h"
 #include "Unit_FormHelp.h"
-#include "LiveRegion.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -299,8 +299,7 @@ void TFormMain::CreateStatusBar() {
   StatusPanels[0]->hide();
   StatusPanels[1]->hide();
   StatusLive = new TLiveRegion(StatusPanels[2]);
-  StatusLive->SetText(
-      QString::fromUtf8("Tumbel 2.0 — рабочее место для обучения радистов"));
+  StatusLive->SetText(QString::fromUtf8("Tumbel 2.0 — рабочее место для обучения радистов"));
   StatusBar->addWidget(StatusPanels[0]);
   StatusBar->addWidget(StatusPanels[1]);
   StatusBar->addWidget(StatusPanels[2], 1);

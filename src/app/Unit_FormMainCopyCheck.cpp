@@ -4,11 +4,11 @@
 
 #include "AnsiText.h"
 #include "IniFile.h"
+#include "LiveRegion.h"
 #include "MorseText.h"
 #include "Unit_DialogAutomation.h"
 #include "Unit_FormChild.h"
 #include "Unit_FormCopyCheck.h"
-#include "LiveRegion.h"
 
 #include <QCheckBox>
 #include <QLabel>

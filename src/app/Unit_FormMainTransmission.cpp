@@ -7,12 +7,12 @@
 #include "Application.h"
 #include "FileWrite.h"
 #include "IniFile.h"
+#include "LiveRegion.h"
 #include "ModalUI.h"
 #include "MorsePlayer.h"
 #include "Unit_DialogMorse.h"
 #include "Unit_FormChild.h"
 #include "WavFile.h"
-#include "LiveRegion.h"
 
 #include <QLabel>
 #include <QMenu>

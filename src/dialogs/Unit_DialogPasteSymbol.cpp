@@ -174,14 +174,13 @@ void TDialogPasteSymbol::InitLanguage(const std::string& FileName) {
       AnsiToQString(language.ReadString(Section, "Caption", AnsiText("Вставить символ"))));
   ButtonPaste->setText(AnsiToQString(FormMain()->OtherText("ButtonPaste")));
   ButtonClose->setText(AnsiToQString(FormMain()->OtherText("ButtonClose")));
-  NameControl(ListBoxOfSymbols, AnsiToQString(language.ReadString(Section, "ListBoxOfSymbols",
-                                                                  AnsiText("Символы"))));
+  NameControl(ListBoxOfSymbols,
+              AnsiToQString(language.ReadString(Section, "ListBoxOfSymbols", AnsiText("Символы"))));
 }
 
 void TDialogPasteSymbol::FillSymbols() {
   ListBoxOfSymbols->clear();
-  for (int code = FirstCode; code <= LastCode; ++code)
-  {
+  for (int code = FirstCode; code <= LastCode; ++code) {
     ListBoxOfSymbols->addItem(SymbolGlyph(static_cast<unsigned char>(code)));
     // A reader hears the code the label beside the list shows, blanks and glyphs alike.
     ListBoxOfSymbols->item(ListBoxOfSymbols->count() - 1)

@@ -567,7 +567,8 @@ void TDialogAutomation::NameControls(const std::function<QString(const char*, co
   const QLabel* const lines[3] = {LabelFirstLine, LabelOtherLines, LabelLastLine};
   const std::vector<TOemEdit*> edits = FormatEdits();
   for (size_t i = 0; i < edits.size(); ++i)
-    NameControl(edits[i], AccessibleText(lines[i / 3]->text()) + QStringLiteral(", ") + places[i % 3]);
+    NameControl(edits[i],
+                AccessibleText(lines[i / 3]->text()) + QStringLiteral(", ") + places[i % 3]);
   SpaceName = Text("SymbolSpace", "пробел");
   NoBreakSpaceName = Text("SymbolNoBreakSpace", "неразрывный пробел");
   for (int code : {32, 255})

@@ -119,10 +119,10 @@ void ShowCopyMarks(TFormChild& Received, const std::vector<TCopyMark>& Marks,
   for (const TCopyMark& mark : Marks) {
     const bool gap = mark.Kind == TMarkKind::Gap;
     colours[{mark.Row, mark.Col}] = gap ? ColorOfGapMark : ColorOfWrongMark;
-    attributes[{mark.Row, mark.Col}] =
-        gap ? MarkAttributes("missing-before", Words.Gap)
-            : mark.Kind == TMarkKind::Extra ? MarkAttributes("extra", Words.Extra)
-                                            : MarkAttributes("wrong", Words.Wrong);
+    attributes[{mark.Row, mark.Col}] = gap ? MarkAttributes("missing-before", Words.Gap)
+                                       : mark.Kind == TMarkKind::Extra
+                                           ? MarkAttributes("extra", Words.Extra)
+                                           : MarkAttributes("wrong", Words.Wrong);
   }
   Received.SetSymbolMarks(std::move(colours), std::move(attributes));
 }
