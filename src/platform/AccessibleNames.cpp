@@ -1,5 +1,7 @@
 #include "AccessibleNames.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QLabel>
 #include <QWidget>
 
@@ -22,8 +24,12 @@ QString AccessibleText(const QString& Caption) {
 
 void NameFromBuddies(QWidget* Window) {
   for (QLabel* label : Window->findChildren<QLabel*>())
-    if (QWidget* control = label->buddy())
+    if (QWidget* control = label->buddy()) {
       control->setAccessibleName(AccessibleText(label->text()));
+      // The list a combo box drops down is read by the same name.
+      if (auto* combo = qobject_cast<QComboBox*>(control))
+        combo->view()->setAccessibleName(control->accessibleName());
+    }
 }
 
 void NameControl(QWidget* Control, const QString& Caption, const QString& Description) {

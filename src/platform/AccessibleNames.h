@@ -9,8 +9,8 @@ class QWidget;
 // closing colon.
 QString AccessibleText(const QString& Caption);
 
-// Every control in Window that a label is the buddy of takes the label's text as its name; run
-// after the texts are set, and again whenever they change.
+// Every control in Window that a label is the buddy of takes the label's text as its name (a
+// combo box's list too); run after the texts are set, and again whenever they change.
 void NameFromBuddies(QWidget* Window);
 
 // A control without a label of its own, named from a caption (a group's title, a tab's text).

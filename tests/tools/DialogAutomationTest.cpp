@@ -3,6 +3,7 @@
 // fonts and the frame's two commands.
 #include "Unit_DialogAutomation.h"
 
+#include "AccessibleControls.h"
 #include "AnsiText.h"
 #include "Clipboard.h"
 #include "CodePages.h"
@@ -13,7 +14,6 @@
 #include "Unit_FormChild.h"
 #include "Unit_FormMain.h"
 
-#include <QAccessible>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QFile>
@@ -49,24 +49,6 @@ void TypeText(QWidget* Widget, const QString& Text) {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
     QApplication::sendEvent(Widget, &press);
   }
-}
-
-// The controls of a window that take the focus from Tab and that a reader would meet unnamed.
-QStringList UnnamedControls(QWidget* Window) {
-  QStringList unnamed;
-  for (QWidget* control : Window->findChildren<QWidget*>()) {
-    if (!(control->focusPolicy() & Qt::TabFocus) || control->focusProxy())
-      continue;
-    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control);
-    if (face && face->text(QAccessible::Name).trimmed().isEmpty())
-      unnamed << QString::fromLatin1(control->metaObject()->className()) + ' ' +
-                     control->objectName();
-  }
-  return unnamed;
-}
-
-QString AccessibleName(QObject* Control) {
-  return QAccessible::queryAccessibleInterface(Control)->text(QAccessible::Name);
 }
 
 class DialogAutomationTest : public ::testing::Test {
