@@ -556,6 +556,10 @@ void TDialogAutomation::NameControls(const std::function<QString(const char*, co
   NameFromBuddies(this);
   for (TSpinEdit* spin : {SpinEditTextVolume, SpinEditGroupsInRow})
     spin->Edit()->setAccessibleName(spin->accessibleName());
+  // The page controls are named by what they hold: the window's two tools, the weights' pages.
+  NameControl(PageControl, windowTitle());
+  NameControl(PageControl1, AccessibleText(PageControl1->tabText(0)) + QStringLiteral(", ") +
+                                AccessibleText(PageControl1->tabText(1)));
   NameControl(Gauge, LabelVolume->text());
   NameControl(StringGridSymbols, PageControl1->tabText(0));
   NameControl(CheckListBoxSetSymbols, PageControl1->tabText(1));

@@ -95,10 +95,23 @@ std::string WithTextExtension(const std::string& Path) {
   return name.find('.') == std::string::npos ? Path + ".txt" : Path;
 }
 
-// A mark's kind as a text attribute a reader can tell apart, with the word it says for it.
-QString MarkAttributes(const char* Kind, QString Word) {
-  Word.remove(QChar(':')).remove(QChar(';'));
-  return QStringLiteral("mark:%1;mark-name:%2;").arg(QLatin1String(Kind), Word);
+// A mark as text attributes. The toolkit's bridge to the desktop's readers passes on only the
+// attributes it knows, so the word for the mark's kind goes as the character's "invalid" value,
+// with the mark's background; a reader that takes any attribute gets the kind itself too.
+QString MarkAttributes(TMarkKind Kind, TColor Color, const TMarkWords& Words) {
+  const char* const kind = Kind == TMarkKind::Gap     ? "missing-before"
+                           : Kind == TMarkKind::Extra ? "extra"
+                                                      : "wrong";
+  QString word = Kind == TMarkKind::Gap     ? Words.Gap
+                 : Kind == TMarkKind::Extra ? Words.Extra
+                                            : Words.Wrong;
+  word.remove(QChar(':')).remove(QChar(';'));
+  return QStringLiteral("invalid:%1;background-color:rgb(%2,%3,%4);mark:%5;mark-name:%1;")
+      .arg(word)
+      .arg(Color & 0xFF)
+      .arg((Color >> 8) & 0xFF)
+      .arg((Color >> 16) & 0xFF)
+      .arg(QLatin1String(kind));
 }
 
 } // namespace
@@ -117,12 +130,9 @@ void ShowCopyMarks(TFormChild& Received, const std::vector<TCopyMark>& Marks,
   std::map<std::pair<int, int>, TColor> colours;
   std::map<std::pair<int, int>, QString> attributes;
   for (const TCopyMark& mark : Marks) {
-    const bool gap = mark.Kind == TMarkKind::Gap;
-    colours[{mark.Row, mark.Col}] = gap ? ColorOfGapMark : ColorOfWrongMark;
-    attributes[{mark.Row, mark.Col}] = gap ? MarkAttributes("missing-before", Words.Gap)
-                                       : mark.Kind == TMarkKind::Extra
-                                           ? MarkAttributes("extra", Words.Extra)
-                                           : MarkAttributes("wrong", Words.Wrong);
+    const TColor colour = mark.Kind == TMarkKind::Gap ? ColorOfGapMark : ColorOfWrongMark;
+    colours[{mark.Row, mark.Col}] = colour;
+    attributes[{mark.Row, mark.Col}] = MarkAttributes(mark.Kind, colour, Words);
   }
   Received.SetSymbolMarks(std::move(colours), std::move(attributes));
 }

@@ -1,5 +1,6 @@
 #pragma once
-// What a screen reader meets in a window: the controls Tab reaches that it would find unnamed.
+// What a screen reader meets in a window: the controls that take the focus and that it would find
+// unnamed.
 #include <QAccessible>
 #include <QStringList>
 #include <QWidget>
@@ -7,7 +8,9 @@
 inline QStringList UnnamedControls(QWidget* Window) {
   QStringList unnamed;
   for (QWidget* control : Window->findChildren<QWidget*>()) {
-    if (!(control->focusPolicy() & Qt::TabFocus) || control->focusProxy())
+    // The toolkit keeps a spin box's own line edit out of a reader's view.
+    if (control->focusPolicy() == Qt::NoFocus ||
+        control->objectName() == QLatin1String("qt_spinbox_lineedit"))
       continue;
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control);
     if (face && face->text(QAccessible::Name).trimmed().isEmpty())

@@ -143,9 +143,15 @@ TEST_F(CopyCheckTest, MarksReadAsTextAttributesOfTheirCharacters) {
   };
   // The second line starts at offset 2: the wrong X, the gap before ABCDE and the extra J.
   using TRun = std::tuple<std::string, int, int>;
-  EXPECT_EQ(attributes(4), TRun("mark:wrong;mark-name:неверный знак;", 4, 5));
-  EXPECT_EQ(attributes(7), TRun("mark:missing-before;mark-name:перед знаком пропуск;", 7, 8));
-  EXPECT_EQ(attributes(18), TRun("mark:extra;mark-name:лишний знак;", 18, 19));
+  EXPECT_EQ(attributes(4), TRun("invalid:неверный знак;background-color:rgb(235,80,80);"
+                                "mark:wrong;mark-name:неверный знак;",
+                                4, 5));
+  EXPECT_EQ(attributes(7), TRun("invalid:перед знаком пропуск;background-color:rgb(245,170,40);"
+                                "mark:missing-before;mark-name:перед знаком пропуск;",
+                                7, 8));
+  EXPECT_EQ(attributes(18), TRun("invalid:лишний знак;background-color:rgb(235,80,80);"
+                                 "mark:extra;mark-name:лишний знак;",
+                                 18, 19));
   for (int unmarked : {0, 1, 3, 5, 17})
     EXPECT_EQ(std::get<0>(attributes(unmarked)), "") << unmarked;
 
