@@ -554,8 +554,6 @@ void TDialogAutomation::InitLanguage(const std::string& FileName) {
 
 void TDialogAutomation::NameControls(const std::function<QString(const char*, const char*)>& Text) {
   NameFromBuddies(this);
-  for (TSpinEdit* spin : {SpinEditTextVolume, SpinEditGroupsInRow})
-    spin->Edit()->setAccessibleName(spin->accessibleName());
   // The page controls are named by what they hold: the window's two tools, the weights' pages.
   NameControl(PageControl, windowTitle());
   NameControl(PageControl1, AccessibleText(PageControl1->tabText(0)) + QStringLiteral(", ") +
