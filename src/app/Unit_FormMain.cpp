@@ -5,6 +5,7 @@
 #include "Clipboard.h"
 #include "CodePages.h"
 #include "IniFile.h"
+#include "LiveRegion.h"
 #include "ModalUI.h"
 #include "Placement.h"
 #include "ProgramFolder.h"
@@ -297,8 +298,8 @@ void TFormMain::CreateStatusBar() {
   StatusPanels[1]->setFixedWidth(0);
   StatusPanels[0]->hide();
   StatusPanels[1]->hide();
-  StatusPanels[2]->setText(
-      QString::fromUtf8("Tumbel 2.0 — рабочее место для обучения радистов"));
+  StatusLive = new TLiveRegion(StatusPanels[2]);
+  StatusLive->SetText(QString::fromUtf8("Tumbel 2.0 — рабочее место для обучения радистов"));
   StatusBar->addWidget(StatusPanels[0]);
   StatusBar->addWidget(StatusPanels[1]);
   StatusBar->addWidget(StatusPanels[2], 1);
@@ -400,7 +401,7 @@ void TFormMain::InitLanguage(const std::string& FileName) {
     SetOtherText(d.Key, d.Oem ? ConvertToOem(value) : value);
   }
 
-  StatusPanels[2]->setText(text("StatusBar", "Panel2", StatusPanels[2]->text()));
+  StatusLive->SetText(text("StatusBar", "Panel2", StatusPanels[2]->text()));
   RadiogramFileFilter = ini.ReadString("FormChild", "FileFilter", RadiogramFileFilter);
   ChildCaption = ini.ReadString("FormChild", "Caption", AnsiText("Окно радиограммы"));
 }

@@ -21,6 +21,7 @@
 class QLabel;
 class QMenu;
 class QStatusBar;
+class TLiveRegion;
 class QTimer;
 class QToolBar;
 class TColorMemo;
@@ -210,6 +211,8 @@ public:
   QToolBar* ToolBar5 = nullptr; // the keying: start, pause, stop
   QStatusBar* StatusBar = nullptr;
   std::vector<QLabel*> StatusPanels; // panels 0, 1 and 2
+  // Panel 2's texts, told to a screen reader as they change: set it through this.
+  TLiveRegion* StatusLive = nullptr;
   QTimer* Timer_sbUpdate = nullptr;
   TMdiClientArea* ClientArea = nullptr;
   QPixmap ImageBG;

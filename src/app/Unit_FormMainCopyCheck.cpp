@@ -4,6 +4,7 @@
 
 #include "AnsiText.h"
 #include "IniFile.h"
+#include "LiveRegion.h"
 #include "MorseText.h"
 #include "Unit_DialogAutomation.h"
 #include "Unit_FormChild.h"
@@ -37,7 +38,7 @@ void TFormMain::AttachFormCopyCheck(TFormCopyCheck* Window) {
   Window->FrameServiceGenerator = ServiceGenerator;
   Window->FrameFraming = [this] { return GeneratorFraming(); };
   Window->FrameStatusNotice = [this](const std::string& Text) {
-    StatusPanels[2]->setText(AnsiToQString(Text));
+    StatusLive->SetText(AnsiToQString(Text));
   };
 }
 

@@ -7,6 +7,7 @@
 #include "Application.h"
 #include "FileWrite.h"
 #include "IniFile.h"
+#include "LiveRegion.h"
 #include "ModalUI.h"
 #include "MorsePlayer.h"
 #include "Unit_DialogMorse.h"
@@ -304,7 +305,7 @@ void TFormMain::ShowKeyingProgress() {
   text = Replace(text, "%groups%", std::to_string(progress.Groups));
   if (MorsePlayer->Paused())
     text += AnsiText(" — ") + TransmissionText("Paused");
-  StatusPanels[2]->setText(Q(text + FBadSpeedNote));
+  StatusLive->SetText(Q(text + FBadSpeedNote));
   if (FKeyedChild)
     FKeyedChild->SetKeyedSymbol(progress.Line, progress.Pos);
 }
@@ -316,7 +317,7 @@ void TFormMain::KeyingFinished() {
     FKeyedChild->SetTextHidden(false);
   }
   FKeyedChild = nullptr;
-  StatusPanels[2]->setText(FStatusNotice);
+  StatusLive->SetText(FStatusNotice);
   HiddenKeyingFinished();
 }
 
@@ -378,7 +379,7 @@ void TFormMain::ShowWavWritten(const QString& Note) {
   if (MorsePlayer->Playing())
     FStatusNotice = Note;
   else
-    StatusPanels[2]->setText(Note);
+    StatusLive->SetText(Note);
 }
 
 void TFormMain::TransmissionSettingsExecute() {

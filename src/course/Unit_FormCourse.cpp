@@ -976,10 +976,7 @@ void TFormCourse::ButtonCheckClick() {
     FrameStopKeying();
   FPhase = TPhase::Checked;
   FResult = CheckCopy(FSentLines, MemoLines(FCopy), TCheckOptions());
-  std::map<std::pair<int, int>, TColor> marks;
-  for (const TCopyMark& mark : FResult.Marks)
-    marks[{mark.Row, mark.Col}] = mark.Kind == TMarkKind::Error ? ColorOfWrongMark : ColorOfGapMark;
-  FCopy->SetSymbolMarks(std::move(marks));
+  ShowCopyMarks(*FCopy, FResult.Marks, ReadMarkWords(FFiles.LanguageFileName));
 
   QStringList sent;
   for (const std::string& line : FSentLines)

@@ -1,5 +1,6 @@
 #include "Unit_DialogPasteSymbol.h"
 
+#include "AccessibleNames.h"
 #include "AnsiText.h"
 #include "Application.h"
 #include "CodePages.h"
@@ -173,12 +174,18 @@ void TDialogPasteSymbol::InitLanguage(const std::string& FileName) {
       AnsiToQString(language.ReadString(Section, "Caption", AnsiText("Вставить символ"))));
   ButtonPaste->setText(AnsiToQString(FormMain()->OtherText("ButtonPaste")));
   ButtonClose->setText(AnsiToQString(FormMain()->OtherText("ButtonClose")));
+  NameControl(ListBoxOfSymbols,
+              AnsiToQString(language.ReadString(Section, "ListBoxOfSymbols", AnsiText("Символы"))));
 }
 
 void TDialogPasteSymbol::FillSymbols() {
   ListBoxOfSymbols->clear();
-  for (int code = FirstCode; code <= LastCode; ++code)
+  for (int code = FirstCode; code <= LastCode; ++code) {
     ListBoxOfSymbols->addItem(SymbolGlyph(static_cast<unsigned char>(code)));
+    // A reader hears the code the label beside the list shows, blanks and glyphs alike.
+    ListBoxOfSymbols->item(ListBoxOfSymbols->count() - 1)
+        ->setData(Qt::AccessibleDescriptionRole, QString::fromUtf8("№ ") + QString::number(code));
+  }
 }
 
 void TDialogPasteSymbol::UpdateFonts() {

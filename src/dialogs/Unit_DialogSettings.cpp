@@ -1,5 +1,6 @@
 #include "Unit_DialogSettings.h"
 
+#include "AccessibleNames.h"
 #include "AnsiText.h"
 #include "Application.h"
 #include "CodePages.h"
@@ -241,6 +242,18 @@ void TDialogSettings::CreateComponents() {
           [this] { RunCommand(&TDialogSettings::CloseWindowExecute); });
 
   SetTabOrder();
+  // The picture buttons have no text: a reader names each after the label of its row.
+  const std::pair<QLabel*, QWidget*> buddies[] = {
+      {LabelFont, BitBtnFont},
+      {LabelColorOfWorkSpace, BitBtnColorOfWorkSpace},
+      {LabelColorOfSimpleText, BitBtnColorOfSimpleText},
+      {LabelColorOfCaptionText, BitBtnColorOfCaptionText},
+      {LabelColorOfCommandLine, BitBtnColorOfCommandLine},
+      {LabelColorOfDevideLine, BitBtnColorOfDevideLine},
+      {LabelDevideLineLeft, EditDevideLineLeft},
+  };
+  for (const auto& [label, control] : buddies)
+    label->setBuddy(control);
 }
 
 void TDialogSettings::SetTabOrder() {
@@ -316,6 +329,7 @@ void TDialogSettings::InitLanguage(const std::string& Path) {
                         LabelColorOfCaptionText, LabelColorOfCommandLine, LabelColorOfDevideLine,
                         LabelDevideLineLeft})
     FitLabelFont(label);
+  NameFromBuddies(this);
 }
 
 void TDialogSettings::OptionsLoad() {

@@ -1,5 +1,6 @@
 #include "Unit_FormAbout.h"
 
+#include "AccessibleNames.h"
 #include "AnsiText.h"
 #include "Application.h"
 #include "CodePages.h"
@@ -77,6 +78,7 @@ void TFormAbout::InitLanguage(const std::string& FileName) {
                        "символа по коду.") +
       "\n\n" + text("Credits3", "Построено на Qt 6."));
   ButtonOk->setText(text("ButtonOk", "OK"));
+  NameControl(MemoCredits, text("LabelTitle", "Рабочее место для обучения радистов"));
 }
 
 void TFormAbout::FormDestroy() {

@@ -1,5 +1,6 @@
 #include "Unit_FormHelp.h"
 
+#include "AccessibleNames.h"
 #include "AnsiText.h"
 #include "CodePages.h"
 #include "FormMainShared.h"
@@ -83,6 +84,7 @@ TFormHelp::TFormHelp(QWidget* Parent) : QMainWindow(Parent, Qt::Window) {
   EditFind->setObjectName("EditFind");
   EditFind->setClearButtonEnabled(true);
   EditFind->setMaximumWidth(220);
+  LabelFind->setBuddy(EditFind);
   ToolBar->addWidget(LabelFind);
   ToolBar->addWidget(EditFind);
   ActionFindNext = newAction("ActionFindNext", QString(), QKeySequence(QKeySequence::FindNext));
@@ -125,6 +127,8 @@ void TFormHelp::InitLanguage(const std::string& FileName) {
   ActionFindNext->setText(text("FindNext", "Далее"));
   ActionFindPrevious->setText(text("FindPrevious", "Ранее"));
   UpdateCaption();
+  NameFromBuddies(this);
+  NameControl(Browser, FCaption);
 }
 
 void TFormHelp::FormDestroy() {

@@ -218,18 +218,37 @@ void TFormChild::closeEvent(QCloseEvent* Event) {
 void TFormChild::MemoChange(TObject* /*Sender*/) {
   Modified = true;
   FSymbolMarks.clear();
+  SetSymbolAttributes({});
 }
 
-void TFormChild::SetSymbolMarks(std::map<std::pair<int, int>, TColor> Marks) {
+void TFormChild::SetSymbolMarks(std::map<std::pair<int, int>, TColor> Marks,
+                                std::map<std::pair<int, int>, QString> Attributes) {
   FSymbolMarks = std::move(Marks);
+  SetSymbolAttributes(std::move(Attributes));
   Memo->RepaintNow();
 }
 
 void TFormChild::ClearSymbolMarks() {
+  SetSymbolAttributes({});
   if (FSymbolMarks.empty())
     return;
   FSymbolMarks.clear();
   Memo->RepaintNow();
+}
+
+// Without attributes the memo's text reads as one run, as it does with none.
+void TFormChild::SetSymbolAttributes(std::map<std::pair<int, int>, QString> Attributes) {
+  if (Attributes.empty() && FSymbolAttributes.empty())
+    return;
+  FSymbolAttributes = std::move(Attributes);
+  if (FSymbolAttributes.empty())
+    Memo->OnGetSymbolAttributes = nullptr;
+  else
+    Memo->OnGetSymbolAttributes = [this](TObject*, int Row, int Col) {
+      const auto found = FSymbolAttributes.find({Row, Col});
+      return found != FSymbolAttributes.end() ? found->second : QString();
+    };
+  Memo->SymbolAttributesChanged();
 }
 
 TRadiogramColors TFormChild::RadiogramColors() const {

@@ -63,7 +63,9 @@ public:
 
   // Characters shown on a background of their own (a copy check's marks), by text line (from 0)
   // and position (from 1); a selected one keeps it too. They go with the next change of the text.
-  void SetSymbolMarks(std::map<std::pair<int, int>, TColor> Marks);
+  // A reader is told what each mark means by its attributes ("name:value;" pairs).
+  void SetSymbolMarks(std::map<std::pair<int, int>, TColor> Marks,
+                      std::map<std::pair<int, int>, QString> Attributes = {});
   void ClearSymbolMarks();
   const std::map<std::pair<int, int>, TColor>& SymbolMarks() const { return FSymbolMarks; }
 
@@ -75,6 +77,8 @@ protected:
 
 private:
   std::map<std::pair<int, int>, TColor> FSymbolMarks;
+  std::map<std::pair<int, int>, QString> FSymbolAttributes;
+  void SetSymbolAttributes(std::map<std::pair<int, int>, QString> Attributes);
   // Steps 2 to 6 of saving under a name asked for; Title is the dialog's title.
   bool SaveRadiogramUnderNewName(const std::string& Title);
   TRadiogramColors RadiogramColors() const;

@@ -166,6 +166,10 @@ using TKeyPressEvent = std::function<void(TObject* Sender, char& Key)>;
 using TMemoColorEvent = std::function<void(TObject* Sender, unsigned char Ch, int Row, int Col,
                                            bool Selected, TColor& TextColor, TColor& BkColor)>;
 
+// What a reader is told of the character at Row, Col besides the character itself, as
+// "name:value;" pairs; empty for nothing. Row and Col as for the colours.
+using TMemoAttributesEvent = std::function<QString(TObject* Sender, int Row, int Col)>;
+
 class TColorMemo : public QAbstractScrollArea, public TObject {
   Q_OBJECT
 
@@ -215,6 +219,7 @@ public:
 
   // Events.
   TMemoColorEvent OnGetSymbolColor;
+  TMemoAttributesEvent OnGetSymbolAttributes;
   TNotifyEvent OnChange;
   TNotifyEvent OnStartPaint;
   TNotifyEvent OnEndPaint;
@@ -227,6 +232,8 @@ public:
   QMenu* PopupMenu = nullptr;
 
   // Public operations.
+  // The owner's attributes have changed: a listening reader is told so.
+  void SymbolAttributesChanged();
   void Undo();
   bool CanUndo() const { return FUndo.Valid; }
   int GetSelLength() const;

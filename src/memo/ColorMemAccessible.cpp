@@ -258,6 +258,18 @@ QString TMemoAccessibleText::LinesText(int First, int Last, const TStrings& Line
   return text;
 }
 
+QString TMemoAccessibleText::Attributes(int Offset, int& Start, int& End) {
+  const int length = CharacterCount();
+  Start = std::clamp(Offset, 0, length);
+  End = std::min(Start + 1, length);
+  int line = 0;
+  int pos = 1;
+  Locate(Start, line, pos);
+  if (Start == End || pos > SizeOf(FMemo.Lines()->Get(line)))
+    return QString();
+  return FMemo.OnGetSymbolAttributes(&FMemo, line, pos);
+}
+
 void TMemoAccessibleText::Send(QAccessibleEvent& Event) {
   AccessibleBridge().Send(Event);
 }
@@ -720,8 +732,11 @@ void TColorMemoAccessible::scrollToSubstring(int StartIndex, int) {
     Reader()->ScrollTo(StartIndex);
 }
 
-// The colours are the owner's and say nothing a reader needs: the text has no attributes.
+// The colours say nothing a reader needs; what the owner marks in the text, it tells itself.
 QString TColorMemoAccessible::attributes(int Offset, int* StartOffset, int* EndOffset) const {
+  auto* memo = qobject_cast<TColorMemo*>(object());
+  if (memo && memo->OnGetSymbolAttributes)
+    return Reader()->Attributes(Offset, *StartOffset, *EndOffset);
   *StartOffset = 0;
   *EndOffset = std::max(characterCount(), Offset);
   return QString();
@@ -759,4 +774,11 @@ void InstallColorMemoAccessibility() {
     return true;
   }();
   (void)installed;
+}
+
+void TColorMemo::SymbolAttributesChanged() {
+  if (!AccessibleBridge().Listening())
+    return;
+  QAccessibleEvent event(this, QAccessible::TextAttributeChanged);
+  AccessibleBridge().Send(event);
 }

@@ -74,6 +74,8 @@ public:
   QRect CharacterRect(int Offset);
   int OffsetAtPoint(const QPoint& Global);
   void Segment(int Offset, QAccessible::TextBoundaryType Type, int& Start, int& End);
+  // The owner's attributes of one character, which is their run.
+  QString Attributes(int Offset, int& Start, int& End);
   void ScrollTo(int Offset);
   void Insert(int Offset, const QString& S);
   void Delete(int Start, int End);

@@ -1,5 +1,6 @@
 #include "Unit_DialogMorse.h"
 
+#include "AccessibleNames.h"
 #include "AnsiText.h"
 #include "Application.h"
 #include "FormMainShared.h"
@@ -207,6 +208,7 @@ void TDialogMorse::InitLanguage(const std::string& Path) {
   SetSpeedUnit(FSpeedUnit);
   ButtonOk->setText(AnsiToQString(FormMain()->OtherText("ButtonOk")));
   ButtonCancel->setText(AnsiToQString(FormMain()->OtherText("ButtonCancel")));
+  NameFromBuddies(this);
 }
 
 void TDialogMorse::SetSpeedUnit(TSpeedUnit Unit) {

@@ -3,6 +3,7 @@
 // order and closing.
 #include "Unit_DialogAutomation.h"
 
+#include "AccessibleNames.h"
 #include "AnsiText.h"
 #include "Application.h"
 #include "CodePages.h"
@@ -138,6 +139,18 @@ void TDialogAutomation::CreateComponents() {
   CreateAnalyserTab();
   ConnectHandlers();
   SetTabOrder();
+  SetBuddies();
+}
+
+// A reader names each field after the label beside it.
+void TDialogAutomation::SetBuddies() {
+  const std::pair<QLabel*, QWidget*> buddies[] = {
+      {LabelSymbolWeight, EditWeight},         {LabelTextVolume, SpinEditTextVolume},
+      {LabelGroupsInRow, SpinEditGroupsInRow}, {analizator_Label1, MemoStatistic},
+      {analizator_Label3, MemoDevideSymbols},
+  };
+  for (const auto& [label, control] : buddies)
+    label->setBuddy(control);
 }
 
 void TDialogAutomation::CreateGeneratorTab() {
@@ -434,6 +447,8 @@ void TDialogAutomation::FormCreate() {
     auto* item = new QListWidgetItem(OemDisplay(std::string(1, static_cast<char>(code))));
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
     item->setCheckState(Qt::Unchecked);
+    if (const QString spoken = SpokenSymbol(static_cast<unsigned char>(code)); !spoken.isEmpty())
+      item->setData(Qt::AccessibleTextRole, spoken);
     QSignalBlocker quiet(CheckListBoxSetSymbols);
     CheckListBoxSetSymbols->addItem(item);
   }
@@ -534,6 +549,42 @@ void TDialogAutomation::InitLanguage(const std::string& FileName) {
     label->adjustSize();
   CheckBoxFormating->adjustSize();
   LayOutWeightToolBar();
+  NameControls(text);
+}
+
+void TDialogAutomation::NameControls(const std::function<QString(const char*, const char*)>& Text) {
+  NameFromBuddies(this);
+  // The page controls are named by what they hold: the window's two tools, the weights' pages.
+  NameControl(PageControl, windowTitle());
+  NameControl(PageControl1, AccessibleText(PageControl1->tabText(0)) + QStringLiteral(", ") +
+                                AccessibleText(PageControl1->tabText(1)));
+  NameControl(Gauge, LabelVolume->text());
+  NameControl(StringGridSymbols, PageControl1->tabText(0));
+  NameControl(CheckListBoxSetSymbols, PageControl1->tabText(1));
+  NameControl(CheckBoxFormating, CheckBoxFormating->text());
+  // A format edit is named by its line and its place among the groups.
+  const QString places[3] = {Text("FormatBefore", "перед группами"),
+                             Text("FormatBetween", "между группами"),
+                             Text("FormatAfter", "после групп")};
+  const QLabel* const lines[3] = {LabelFirstLine, LabelOtherLines, LabelLastLine};
+  const std::vector<TOemEdit*> edits = FormatEdits();
+  for (size_t i = 0; i < edits.size(); ++i)
+    NameControl(edits[i],
+                AccessibleText(lines[i / 3]->text()) + QStringLiteral(", ") + places[i % 3]);
+  SpaceName = Text("SymbolSpace", "пробел");
+  NoBreakSpaceName = Text("SymbolNoBreakSpace", "неразрывный пробел");
+  for (int code : {32, 255})
+    if (QListWidgetItem* item = CheckListBoxSetSymbols->item(code - 32))
+      item->setData(Qt::AccessibleTextRole, SpokenSymbol(static_cast<unsigned char>(code)));
+}
+
+// The symbols that show as blanks are read by name.
+QString TDialogAutomation::SpokenSymbol(unsigned char Code) const {
+  if (Code == ' ')
+    return SpaceName;
+  if (Code == 255)
+    return NoBreakSpaceName;
+  return QString();
 }
 
 // The tool bar of the weights page: each piece directly right of the one before.

@@ -161,6 +161,9 @@ public:
   QString MsgTextVolume;
   QString MsgPoolSize;
   QString MsgGenerating;
+  // What a reader says for the symbols that show as blanks.
+  QString SpaceName;
+  QString NoBreakSpaceName;
 
 protected:
   bool event(QEvent* Event) override;
@@ -178,6 +181,9 @@ private:
   void CreateAnalyserTab();
   void ConnectHandlers();
   void SetTabOrder();
+  void SetBuddies();
+  void NameControls(const std::function<QString(const char* Key, const char* Utf8Default)>& Text);
+  QString SpokenSymbol(unsigned char Code) const;
   void FormCreate();
   void LayOutWeightToolBar();
   void PlaceOverVolumeLabel();

@@ -125,6 +125,8 @@ void TDialogAutomation::FillSymbolGrid() {
       StringGridSymbols->SetRowCount(row + 1);
       StringGridSymbols->SetCell(0, row, std::to_string(code));
       StringGridSymbols->SetCell(1, row, std::string(1, static_cast<char>(code)));
+      if (const QString spoken = SpokenSymbol(static_cast<unsigned char>(code)); !spoken.isEmpty())
+        StringGridSymbols->item(row - 1, 1)->setData(Qt::AccessibleTextRole, spoken);
       StringGridSymbols->SetCell(2, row, WeightToStr(entry.Weight));
     }
     StringGridSymbols->SetRow(1);

@@ -161,7 +161,7 @@ private:
       default: // an added symbol
         FRun = 0;
         ++FResult.SymbolsExtra;
-        Mark(places[step.J - 1], TMarkKind::Error);
+        Mark(places[step.J - 1], TMarkKind::Extra);
         FLast = places[step.J - 1];
         break;
       }
@@ -194,14 +194,14 @@ private:
   // part begins its line.
   void MarkAddedGap(const TTextGroup& SecondPart) {
     if (SecondPart.Col > 1)
-      Mark({SecondPart.Row, SecondPart.Col - 1}, TMarkKind::Error);
+      Mark({SecondPart.Row, SecondPart.Col - 1}, TMarkKind::Extra);
     else
       Mark({SecondPart.Row, SecondPart.Col}, TMarkKind::Gap);
   }
 
   void Mark(const TPlace& Place, TMarkKind Kind) {
     auto [it, added] = FMarks.emplace(Place, Kind);
-    if (!added && Kind == TMarkKind::Error)
+    if (!added && Kind != TMarkKind::Gap)
       it->second = Kind;
   }
 

@@ -35,9 +35,9 @@ std::vector<TTextGroup> RadiogramGroups(const std::vector<std::string>& Lines,
 // The groups of one line (Row counted from 0), framing runs left out.
 std::vector<TTextGroup> LineGroups(int Row, const std::string& Line, const TCheckOptions& Options);
 
-// A mark in the received radiogram: Error on a wrong or an extra character, Gap on the character
-// right after a place where something sent is missing.
-enum class TMarkKind { Error, Gap };
+// A mark in the received radiogram: Error on a wrong character, Extra on one that was not sent,
+// Gap on the character right after a place where something sent is missing.
+enum class TMarkKind { Error, Extra, Gap };
 struct TCopyMark {
   int Row;
   int Col;

@@ -1,5 +1,6 @@
 #include "Unit_FormCopyCheck.h"
 
+#include "AccessibleNames.h"
 #include "AnsiText.h"
 #include "Application.h"
 #include "Clipboard.h"
@@ -57,6 +58,7 @@ const std::vector<std::pair<const char*, const char*>>& WindowTextDefaults() {
       {"ProgressBarCheck", "Ход проверки"},
       {"SaveFilterUtf8", "Текст UTF-8|*.txt"},
       {"ReportCopied", "Отчёт о проверке скопирован в буфер обмена"},
+      {"MemoReport", "Отчёт о проверке"},
   };
   return texts;
 }
@@ -93,7 +95,47 @@ std::string WithTextExtension(const std::string& Path) {
   return name.find('.') == std::string::npos ? Path + ".txt" : Path;
 }
 
+// A mark as text attributes. The toolkit's bridge to the desktop's readers passes on only the
+// attributes it knows, so the word for the mark's kind goes as the character's "invalid" value,
+// with the mark's background; a reader that takes any attribute gets the kind itself too.
+QString MarkAttributes(TMarkKind Kind, TColor Color, const TMarkWords& Words) {
+  const char* const kind = Kind == TMarkKind::Gap     ? "missing-before"
+                           : Kind == TMarkKind::Extra ? "extra"
+                                                      : "wrong";
+  QString word = Kind == TMarkKind::Gap     ? Words.Gap
+                 : Kind == TMarkKind::Extra ? Words.Extra
+                                            : Words.Wrong;
+  word.remove(QChar(':')).remove(QChar(';'));
+  return QStringLiteral("invalid:%1;background-color:rgb(%2,%3,%4);mark:%5;mark-name:%1;")
+      .arg(word)
+      .arg(Color & 0xFF)
+      .arg((Color >> 8) & 0xFF)
+      .arg((Color >> 16) & 0xFF)
+      .arg(QLatin1String(kind));
+}
+
 } // namespace
+
+TMarkWords ReadMarkWords(const std::string& LanguageFileName) {
+  const TIniFile language(LanguageFileName);
+  const auto text = [&](const char* Key, const char* Utf8Default) {
+    return Q(language.ReadString(Section, Key, AnsiText(Utf8Default)));
+  };
+  return {text("MarkWrong", "неверный знак"), text("MarkExtra", "лишний знак"),
+          text("MarkGap", "перед знаком пропуск")};
+}
+
+void ShowCopyMarks(TFormChild& Received, const std::vector<TCopyMark>& Marks,
+                   const TMarkWords& Words) {
+  std::map<std::pair<int, int>, TColor> colours;
+  std::map<std::pair<int, int>, QString> attributes;
+  for (const TCopyMark& mark : Marks) {
+    const TColor colour = mark.Kind == TMarkKind::Gap ? ColorOfGapMark : ColorOfWrongMark;
+    colours[{mark.Row, mark.Col}] = colour;
+    attributes[{mark.Row, mark.Col}] = MarkAttributes(mark.Kind, colour, Words);
+  }
+  Received.SetSymbolMarks(std::move(colours), std::move(attributes));
+}
 
 TFormCopyCheck* FormCopyCheck() {
   return GFormCopyCheck;
@@ -129,6 +171,7 @@ void TFormCopyCheck::CreateComponents() {
   LabelSent = new QLabel(this);
   ComboBoxSent = new QComboBox(this);
   ComboBoxSent->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  LabelSent->setBuddy(ComboBoxSent);
   ButtonFile = new QPushButton(this);
   ButtonCheck = new QPushButton(this);
   ButtonCheck->setDefault(true);
@@ -199,6 +242,7 @@ void TFormCopyCheck::InitLanguage(const std::string& FileName) {
       QLocale(Q(language.ReadString("LanguageFile", "Locale", "ru"))).decimalPoint();
   FDecimalPoint =
       point.size() == 1 && point[0].unicode() < 128 ? static_cast<char>(point[0].unicode()) : ',';
+  FMarkWords = ReadMarkWords(FileName);
   ProgressBarCheck->setAccessibleName(Q(Text("ProgressBarCheck")));
   setWindowTitle(Q(Text("Caption")));
   LabelSent->setText(Q(Text("LabelSent")));
@@ -211,6 +255,8 @@ void TFormCopyCheck::InitLanguage(const std::string& FileName) {
   ButtonSave->setText(Q(Text("ButtonSave")));
   ButtonDrill->setText(Q(Text("ButtonDrill")));
   ButtonClose->setText(Q(Text("ButtonClose")));
+  NameFromBuddies(this);
+  NameControl(MemoReport, Q(Text("MemoReport")));
 }
 
 std::string TFormCopyCheck::Text(const std::string& Key) const {
@@ -381,10 +427,7 @@ void TFormCopyCheck::ShowReport() {
 }
 
 void TFormCopyCheck::ShowMarks() {
-  std::map<std::pair<int, int>, TColor> marks;
-  for (const TCopyMark& mark : FResult.Marks)
-    marks[{mark.Row, mark.Col}] = mark.Kind == TMarkKind::Error ? ColorOfWrongMark : ColorOfGapMark;
-  FReceived->SetSymbolMarks(std::move(marks));
+  ShowCopyMarks(*FReceived, FResult.Marks, FMarkWords);
 }
 
 void TFormCopyCheck::ClearMarks() {

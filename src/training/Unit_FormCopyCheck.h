@@ -30,6 +30,17 @@ class TAction;
 constexpr TColor ColorOfWrongMark = 0x5050EB; // red 235, green 80, blue 80
 constexpr TColor ColorOfGapMark = 0x28AAF5;   // red 245, green 170, blue 40
 
+// What a reader is told of a mark of each kind, from the copy check's language texts.
+struct TMarkWords {
+  QString Wrong;
+  QString Extra;
+  QString Gap;
+};
+TMarkWords ReadMarkWords(const std::string& LanguageFileName);
+// A check's marks on the received radiogram: their backgrounds, and for a reader their kinds.
+void ShowCopyMarks(TFormChild& Received, const std::vector<TCopyMark>& Marks,
+                   const TMarkWords& Words);
+
 class TFormCopyCheck : public QDialog {
   Q_OBJECT
 public:
@@ -117,6 +128,7 @@ private:
   char FDecimalPoint = ',';
   std::vector<std::string> FReportLines;
   TCopyReportTexts FReportTexts;
+  TMarkWords FMarkWords;
   std::map<std::string, std::string> FTexts; // the window's own texts, ANSI
 };
 

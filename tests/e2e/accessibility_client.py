@@ -14,7 +14,17 @@ Usage: accessibility_client.py <pid> <command> [arguments]
                               after checking it against its neighbours and the editor
   insert <offset> <text>      inserts through the interface and waits for the reader's
                               text-changed event carrying exactly that text
+  write <text>                inserts <text> (lines broken by real line breaks) at the start of
+                              the editor with the focus and waits until it holds just that
   menus <name>...             waits until the menu bar holds menus of these names, in order
+  controls <window> <name>... waits for the window and checks that every control in it that
+                              takes the focus has a name, these names among them
+  marks <editor> <offset>=<word>...
+                              waits until the editor of that name reads exactly these marks in
+                              its text attributes, each with the word for its kind
+  report <name> <text>        waits until the text control of that name holds <text>
+  live <seconds>              prints "listening", then for that long hears the status bar's
+                              names as they change; checks they come at most once a second
 Every wait ends with a failure after 20 seconds.
 """
 import sys
@@ -77,9 +87,17 @@ def is_editor(node):
             and states.contains(pyatspi.STATE_SHOWING))
 
 
-def editor(pid):
+def editor(pid, name=None):
+    """The editor of that name, or the one with the focus, or the first one."""
     app = application(pid)
-    return wait_for("the radiogram editor", lambda: find(app, is_editor))
+
+    def probe():
+        if name is not None:
+            return find(app, lambda n: is_editor(n) and n.name == name)
+        focused = find(app, lambda n: is_editor(n) and n.getState().contains(pyatspi.STATE_FOCUSED))
+        return focused or find(app, is_editor)
+
+    return wait_for("the radiogram editor" + (" " + name if name else ""), probe)
 
 
 def text_of(node):
@@ -154,6 +172,107 @@ def menus(pid, names):
     print(" | ".join(found))
 
 
+def controls(pid, window, names):
+    app = application(pid)
+    frame = wait_for("the window " + window,
+                     lambda: find(app, lambda n: n.name == window and n.getRole() in
+                                  (pyatspi.ROLE_DIALOG, pyatspi.ROLE_FRAME, pyatspi.ROLE_WINDOW)))
+
+    def focusable():
+        found = []
+        stack = [frame]
+        while stack:
+            node = stack.pop()
+            if node is None:
+                continue
+            if node is not frame and node.getState().contains(pyatspi.STATE_FOCUSABLE):
+                found.append(node)
+            stack.extend(node[i] for i in range(node.childCount))
+        return found
+
+    nodes = wait_for("the window's controls", lambda: focusable() or None)
+    unnamed = [n.getRoleName() for n in nodes if not n.name.strip()]
+    if unnamed:
+        fail("%d of %d focusable controls have no name: %s" % (len(unnamed), len(nodes),
+                                                              ", ".join(unnamed)))
+    have = set(n.name for n in nodes)
+    missing = [name for name in names if name not in have]
+    if missing:
+        fail("no control named %r among %r" % (missing, sorted(have)))
+    print("%d focusable controls, all named" % len(nodes))
+
+
+def attributes_of(text, offset):
+    """The attributes of the run at offset as a dictionary, with the run's end."""
+    found, start, end = text.getAttributeRun(offset, False)
+    if not isinstance(found, dict):  # pyatspi gives "name:value" strings
+        found = dict(item.split(":", 1) for item in found if ":" in item)
+    return found, start, end
+
+
+def marks(pid, name, expected):
+    """The marks are the characters with an "invalid" attribute, which says the mark's kind."""
+    node = editor(pid, name)
+    wanted = dict((int(o), k) for o, k in (e.split("=", 1) for e in expected))
+
+    def read():
+        text = node.queryText()
+        found = {}
+        offset = 0
+        while offset < text.characterCount:
+            attrs, _, end = attributes_of(text, offset)
+            if "invalid" in attrs:
+                found[offset] = attrs["invalid"]
+            offset = max(end, offset + 1)
+        return found
+
+    try:
+        wait_value("the marks", wanted, read)
+    finally:
+        text = node.queryText()
+        for offset in sorted(wanted):
+            print("attributes at %d: %r" % (offset, attributes_of(text, offset)), file=sys.stderr)
+
+
+def report(pid, name, wanted):
+    app = application(pid)
+    node = wait_for("the text " + name, lambda: find(
+        app, lambda n: n.getRole() == pyatspi.ROLE_TEXT and n.name == name))
+    wait_for("%r in the text %s" % (wanted, name),
+             lambda: True if wanted in text_of(node) else None)
+
+
+def live(pid, seconds):
+    app = application(pid)
+    heard = []
+
+    def listener(event):
+        source = event.source
+        try:
+            parent = source.parent
+            if parent is None or parent.getRole() != pyatspi.ROLE_STATUS_BAR:
+                return
+            heard.append((time.monotonic(), source.name))
+        except Exception:  # the object went while the event came
+            pass
+
+    wait_for("the status bar", lambda: find(app, lambda n: n.getRole() == pyatspi.ROLE_STATUS_BAR))
+    loop = GLib.MainLoop()
+    pyatspi.Registry.registerEventListener(listener, "object:property-change:accessible-name")
+    GLib.timeout_add(int(seconds * 1000), loop.quit)
+    print("listening", flush=True)
+    loop.run()
+    pyatspi.Registry.deregisterEventListener(listener, "object:property-change:accessible-name")
+    for at, name in heard:
+        print("%.3f %s" % (at - heard[0][0], name))
+    if len(set(name for _, name in heard)) < 3:
+        fail("the status bar told %d names, expected the progress as it changes" % len(heard))
+    # The program spaces them a second apart; the bus may bring one a little early.
+    gaps = [b[0] - a[0] for a, b in zip(heard, heard[1:])]
+    if min(gaps) < 0.9:
+        fail("two names came %.3f s apart" % min(gaps))
+
+
 def main():
     if len(sys.argv) < 3:
         fail(__doc__)
@@ -161,6 +280,13 @@ def main():
     command, args = sys.argv[2], sys.argv[3:]
     if command == "menus":
         menus(pid, args)
+        return
+    others = {"controls": lambda: controls(pid, args[0], args[1:]),
+              "marks": lambda: marks(pid, args[0], args[1:]),
+              "report": lambda: report(pid, args[0], args[1]),
+              "live": lambda: live(pid, float(args[0]))}
+    if command in others:
+        others[command]()
         return
     node = editor(pid)
     if command == "wait-text":
@@ -189,6 +315,9 @@ def main():
         check_extents(node, int(args[0]))
     elif command == "insert":
         insert(node, int(args[0]), args[1])
+    elif command == "write":
+        node.queryEditableText().insertText(0, args[0], len(args[0]))
+        wait_value("the written text", args[0], lambda: text_of(node))
     else:
         fail("unknown command " + command)
 

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # A screen reader's view of the program: a private accessibility bus, the program on it, and a
-# real AT-SPI client that reads a typed radiogram, its lines and words, the caret after typing and moving, the
-# selection and a character's extents, inserts text that then shows on screen and undoes, and
-# reads the menus in Russian and, with the English language file, in English.
+# real AT-SPI client that reads a typed radiogram, its lines and words, the caret after typing and
+# moving, the selection and a character's extents, inserts text that then shows on screen and
+# undoes, and reads the menus and the generator window's controls, all named, in Russian and,
+# with the English language file, in English; with that file it also reads a copy check's report
+# and its marks by their kinds, and hears the keying progress in the status bar at most once a
+# second.
 # Usage: accessibility_e2e.sh <built program folder>
 source "$(dirname "$0")/lib.sh"
 client="$(cd "$(dirname "$0")" && pwd)/accessibility_client.py"
@@ -63,6 +66,13 @@ layout() {
   return 1
 }
 
+# open_generator: Service › Generator by the keyboard; prints the window once it shows.
+open_generator() {
+  e2e_key F10
+  e2e_key Right Right Down Return
+  e2e_wait_window "^$1\$"
+}
+
 line1='РАДИОГРАММА 15'
 line2='//SPEED 20'
 if e2e_start_program env QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1; then
@@ -104,13 +114,52 @@ if e2e_start_program env QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1; then
     xdotool key ctrl+z
     e2e_check "Ctrl+Z undoes the insertion" reader wait-text "$line1\\n"
   fi
+  e2e_check "the generator window opens from the keyboard" test -n "$(open_generator 'Автоматизация')"
+  e2e_check "the generator window's controls are all named" reader controls 'Автоматизация' \
+    'Объем текста (в группах)' 'первая строка, между группами' 'вес знака'
   kill "$E2E_APP_PID"
   wait "$E2E_APP_PID" 2>/dev/null
 fi
 
-# The English language file renames the menus.
-printf '[Paths]\r\nLanguage=Eng.lng\r\n' >"$E2E_INI"
+# The English language file renames the menus and the controls; the keying is quick, so that
+# its progress changes more often than a reader is told of it.
+printf '[Paths]\r\nLanguage=Eng.lng\r\n[Morse]\r\nCharSpeed=300\r\nLeadIn=0\r\n' >"$E2E_INI"
+e2e_check "the test's sound server runs" e2e_start_sound_server 22050
 if e2e_start_program env QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1; then
   e2e_check "the English menus come through" reader menus File Edit Tools Transmit Windows Help
+  e2e_check "the English generator window opens" test -n "$(open_generator 'Generator and Analyser')"
+  e2e_check "the English generator window's controls are all named" \
+    reader controls 'Generator and Analyser' \
+    'Text volume (in groups)' 'first line, between the groups' 'symbol weight'
+  e2e_key Escape
+
+  # A copy with a wrong symbol, a missed group and an extra symbol, checked against the sent one.
+  sent=$'H\n12345 67890 ABCDE FGHIJ'
+  copy=$'H\n12X45 ABCDE FGHIJJ'
+  e2e_key ctrl+n
+  e2e_check "the sent radiogram is written" reader write "$sent"
+  e2e_key ctrl+n
+  e2e_check "the copy is written" reader write "$copy"
+  e2e_key ctrl+F9
+  e2e_check "Ctrl+F9 shows the check" test -n "$(e2e_wait_window '^Copy Check$')"
+  e2e_check "the report reads as text" reader report 'Check report' 'groups sent: 4'
+  e2e_check "the marks read by their kinds" \
+    reader marks 'New radiogram #2' '4=wrong symbol' '7=something missing before' \
+    '18=extra symbol'
+  e2e_screenshot copy-check
+  e2e_key Escape
+
+  # Twenty one-symbol groups keyed: the progress changes several times a second.
+  e2e_key ctrl+n
+  e2e_check "the keyed radiogram is written" reader write $'H\n1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7 8 9 0'
+  reader live 10 >"$E2E_TMP/live.txt" 2>"$E2E_TMP/live.err" &
+  listener=$!
+  e2e_check "the reader listens to the status bar" \
+    e2e_wait_until 20 grep -q listening "$E2E_TMP/live.txt"
+  e2e_key F9
+  wait "$listener"
+  told=$?
+  e2e_log "told in the status bar:"$'\n'"$(cat "$E2E_TMP/live.txt" "$E2E_TMP/live.err")"
+  e2e_check "the keying progress is told as it changes, at most once a second" test "$told" -eq 0
 fi
 e2e_finish

@@ -3,6 +3,7 @@
 // fonts and the frame's two commands.
 #include "Unit_DialogAutomation.h"
 
+#include "AccessibleControls.h"
 #include "AnsiText.h"
 #include "Clipboard.h"
 #include "CodePages.h"
@@ -810,3 +811,69 @@ TEST_F(DialogAutomationTest, TheSymbolMenuOpensFromTheKeyboard) {
 }
 
 } // namespace
+
+TEST_F(DialogAutomationTest, EveryControlIsNamedForAReaderInTheLanguageOfTheFile) {
+  struct TCase {
+    const char* LanguageFile;
+    const char* TextVolume;
+    const char* Weight;
+    const char* SecondFormat;
+    const char* Symbols;
+  };
+  const TCase cases[] = {
+      {nullptr, "Объем текста (в группах)", "вес знака", "первая строка, между группами",
+       "Выбор знаков"},
+      {"Eng.lng", "Text volume (in groups)", "symbol weight", "first line, between the groups",
+       "Choice of symbols"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.LanguageFile ? c.LanguageFile : "built-in texts");
+    const std::string path = c.LanguageFile ? Dir.filePath(c.LanguageFile).toStdString()
+                                            : Dir.filePath("none.lng").toStdString();
+    if (c.LanguageFile) {
+      ASSERT_TRUE(QFile::copy(QStringLiteral(TUMBEL_SOURCE_DIR "/resources/") + c.LanguageFile,
+                              QString::fromStdString(path)));
+    }
+    Frame->InitLanguage(path);
+    Window->InitLanguage(path);
+    EXPECT_EQ(UnnamedControls(Window.get()).join(", ").toStdString(), "");
+    EXPECT_EQ(Utf8(AccessibleName(Window->SpinEditTextVolume)), c.TextVolume);
+    EXPECT_EQ(Utf8(AccessibleName(Window->EditWeight)), c.Weight);
+    EXPECT_EQ(Utf8(AccessibleName(Window->Edit12)), c.SecondFormat);
+    EXPECT_EQ(Utf8(AccessibleName(Window->CheckListBoxSetSymbols)), c.Symbols);
+  }
+}
+
+// A reader goes through the check list's items and the grid's cells: each says its symbol, a
+// blank one by name, whether it is checked, and the grid its code and weight beside it.
+TEST_F(DialogAutomationTest, TheCheckListAndTheGridReadSymbolBySymbol) {
+  QListWidget* list = Window->CheckListBoxSetSymbols;
+  list->item('A' - 32)->setCheckState(Qt::Checked);
+  list->item(' ' - 32)->setCheckState(Qt::Checked);
+  QAccessibleInterface* listFace = QAccessible::queryAccessibleInterface(list);
+  ASSERT_NE(listFace, nullptr);
+  QAccessibleTableInterface* items = listFace->tableInterface();
+  ASSERT_NE(items, nullptr);
+  QAccessibleInterface* space = items->cellAt(0, 0);
+  QAccessibleInterface* letter = items->cellAt('A' - 32, 0);
+  QAccessibleInterface* digit = items->cellAt('1' - 32, 0);
+  ASSERT_TRUE(space && letter && digit);
+  EXPECT_EQ(Utf8(space->text(QAccessible::Name)), "пробел");
+  EXPECT_EQ(letter->text(QAccessible::Name), "A");
+  EXPECT_TRUE(letter->state().checkable);
+  EXPECT_TRUE(letter->state().checked);
+  EXPECT_FALSE(digit->state().checked);
+
+  QAccessibleTableInterface* grid =
+      QAccessible::queryAccessibleInterface(Window->StringGridSymbols)->tableInterface();
+  ASSERT_NE(grid, nullptr);
+  ASSERT_EQ(grid->rowCount(), 2);
+  const auto cell = [&](int Row, int Col) {
+    return Utf8(grid->cellAt(Row, Col)->text(QAccessible::Name));
+  };
+  EXPECT_EQ(cell(0, 0), "32");
+  EXPECT_EQ(cell(0, 1), "пробел");
+  EXPECT_EQ(cell(1, 1), "A");
+  EXPECT_EQ(Utf8(grid->columnDescription(2)), "вес (%)");
+  EXPECT_EQ(cell(1, 2), Utf8(Window->StringGridSymbols->item(1, 2)->text()));
+}

@@ -147,18 +147,18 @@ const TMarkCase MarkCases[] = {
     {"wrong, missed group, extra symbol",
      "H\n12345 67890 ABCDE FGHIJ",
      "H\n12X45 ABCDE FGHIJJ",
-     {{1, 3, TMarkKind::Error}, {1, 6, TMarkKind::Gap}, {1, 17, TMarkKind::Error}}},
+     {{1, 3, TMarkKind::Error}, {1, 6, TMarkKind::Gap}, {1, 17, TMarkKind::Extra}}},
     {"missed symbol inside a group", "H\n12345", "H\n1245", {{1, 3, TMarkKind::Gap}}},
     {"missed group at a line's end",
      "H\n12345 67890\nABCDE",
      "H\n12345\nABCDE",
      {{1, 5, TMarkKind::Gap}}},
     {"groups run together", "H\n12345 67890", "H\n1234567890", {{1, 6, TMarkKind::Gap}}},
-    {"group split apart", "H\n12345", "H\n123 45", {{1, 4, TMarkKind::Error}}},
+    {"group split apart", "H\n12345", "H\n123 45", {{1, 4, TMarkKind::Extra}}},
     {"extra group on a later line",
      "H\n12345",
      "H\n12345\n//SPEED 60\nAB",
-     {{3, 1, TMarkKind::Error}, {3, 2, TMarkKind::Error}}},
+     {{3, 1, TMarkKind::Extra}, {3, 2, TMarkKind::Extra}}},
 };
 
 TEST(CopyCheck, MarksOnTheReceivedText) {

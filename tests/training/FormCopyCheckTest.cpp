@@ -8,6 +8,7 @@
 #include "Unit_FormCopyCheck.h"
 #include "app/FrameTest.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -123,6 +124,40 @@ TEST_F(CopyCheckTest, MarksGoWhenTheTextIsEditedOrTheCheckIsClosed) {
   Check->ButtonCloseClick();
   EXPECT_FALSE(Check->isVisible());
   EXPECT_TRUE(received->SymbolMarks().empty());
+}
+
+// A reader moving through the copy hears each mark's kind from the text's attributes; the rest
+// of the text has none, and the marks' attributes go with the marks.
+TEST_F(CopyCheckTest, MarksReadAsTextAttributesOfTheirCharacters) {
+  Radiogram("H\n12345 67890 ABCDE FGHIJ");
+  TFormChild* received = Radiogram("H\n12X45 ABCDE FGHIJJ");
+  Frame->TransmissionCheck->Execute();
+  WaitForCheck();
+  QAccessibleTextInterface* text =
+      QAccessible::queryAccessibleInterface(received->Memo)->textInterface();
+  ASSERT_NE(text, nullptr);
+  const auto attributes = [&](int Offset) {
+    int start = -1, end = -1;
+    const QString found = text->attributes(Offset, &start, &end);
+    return std::make_tuple(found.toStdString(), start, end);
+  };
+  // The second line starts at offset 2: the wrong X, the gap before ABCDE and the extra J.
+  using TRun = std::tuple<std::string, int, int>;
+  EXPECT_EQ(attributes(4), TRun("invalid:неверный знак;background-color:rgb(235,80,80);"
+                                "mark:wrong;mark-name:неверный знак;",
+                                4, 5));
+  EXPECT_EQ(attributes(7), TRun("invalid:перед знаком пропуск;background-color:rgb(245,170,40);"
+                                "mark:missing-before;mark-name:перед знаком пропуск;",
+                                7, 8));
+  EXPECT_EQ(attributes(18), TRun("invalid:лишний знак;background-color:rgb(235,80,80);"
+                                 "mark:extra;mark-name:лишний знак;",
+                                 18, 19));
+  for (int unmarked : {0, 1, 3, 5, 17})
+    EXPECT_EQ(std::get<0>(attributes(unmarked)), "") << unmarked;
+
+  received->Memo->InsertText("1");
+  QApplication::processEvents();
+  EXPECT_EQ(attributes(4), TRun("", 0, text->characterCount()));
 }
 
 TEST_F(CopyCheckTest, SentRadiogramFromAFileAndTheErrorOfAnUnreadableOne) {
