@@ -148,7 +148,7 @@ TSendingMeasure MeasureSending(const std::deque<TSentSign>& Signs,
             {s, i, element.Dash, element.MarkUs, std::llround(Ideal(element) * measure.UnitUs)});
     }
     for (const TCopyMark& mark : measure.Check.Marks)
-      if (mark.Row == 1 && mark.Col == strip.Col && mark.Kind == TMarkKind::Error)
+      if (mark.Row == 1 && mark.Col == strip.Col && mark.Kind != TMarkKind::Gap)
         strip.Wrong = true;
     if (Readable(sign) && measure.UnitUs > 0) {
       strip.Deviation = SignDeviation(sign, measure.UnitUs);
