@@ -236,7 +236,7 @@ void PlayTwentyMegabytes(benchmark::State& State) {
   const double loaded = ResidentMB();
   double started = 0, lowest = 1e9, highest = 0;
   for (auto _ : State) {
-    TKeyerDevice device(std::make_unique<TKeyer>(lines, TKeyRange{}, options));
+    TKeyerDevice device(std::make_unique<TKeyer>(lines, TKeyRange{}, options), 0);
     device.open(QIODevice::ReadOnly);
     benchmark::DoNotOptimize(CountGroups(lines, TKeyRange{}));
     started = ResidentMB();

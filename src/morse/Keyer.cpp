@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <numeric>
 
 namespace {
 
@@ -34,17 +36,17 @@ typedef int64_t TMask __attribute__((vector_size(16)));
 typedef int32_t TIntPair __attribute__((vector_size(8)));
 typedef int16_t TPcmPair __attribute__((vector_size(4)));
 
-// The run's samples at the gain, rounded to the nearest; true when one of them lies near a half.
-bool KeyedPcm(const TToneRun& Run, double Gain, int16_t* Out) {
+// An edge's samples at the gain, rounded to the nearest; true when one of them lies near a half.
+bool EdgeSamples(const double* Envelope, const double* Sine, size_t Count, double Gain,
+                 int16_t* Out) {
   const TDoubles gain = {Gain, Gain}, whole = {Whole, Whole}, top = {32767, 32767};
   const TDoubles nearHalf = {NearHalf * NearHalf, NearHalf * NearHalf};
   TMask near = {0, 0};
   size_t i = 0;
-  for (; i + 2 <= Run.Count; i += 2) {
-    TDoubles value, level = {1, 1};
-    std::memcpy(&value, Run.Sine + i, sizeof value);
-    if (Run.Envelope)
-      std::memcpy(&level, Run.Envelope + i, sizeof level);
+  for (; i + 2 <= Count; i += 2) {
+    TDoubles value, level;
+    std::memcpy(&value, Sine + i, sizeof value);
+    std::memcpy(&level, Envelope + i, sizeof level);
     value = level * value * gain;
     value = value > top ? top : value;
     value = value < -top ? -top : value;
@@ -57,13 +59,18 @@ bool KeyedPcm(const TToneRun& Run, double Gain, int16_t* Out) {
     std::memcpy(Out + i, &pcm, sizeof pcm);
   }
   bool any = near[0] || near[1];
-  for (; i < Run.Count; ++i) {
-    const double value = (Run.Envelope ? Run.Envelope[i] : 1) * Run.Sine[i] * Gain;
+  for (; i < Count; ++i) {
+    const double value = Envelope[i] * Sine[i] * Gain;
     any |= std::abs(value - ((value + Whole) - Whole)) > NearHalf;
     Out[i] = Pcm(value);
   }
   return any;
 }
+
+// How far a sample at a gain of at most 32767 may lie from the exact sine times the gain, made
+// from a sine within 1e-14 of std::sin (3.3e-10) or from std::sin itself (an ulp), with the
+// product's half ulp: with room to spare.
+constexpr double ValueError = 1e-9;
 
 // The second station keys random groups of letters and digits for as long as the first keys.
 class TRandomGroups : public TMorseEventSource {
@@ -87,6 +94,15 @@ private:
   TMorseRandom FRandom;
   int FInGroup = 0;
 };
+
+// The whole turns of a tone in the fewest samples that hold a whole number of them; 1 for a tone
+// of no whole number of hertz.
+size_t TurnsInPeriod(int SampleRate, double Tone) {
+  const int hertz = static_cast<int>(Tone);
+  if (hertz <= 0 || hertz != Tone)
+    return 1;
+  return static_cast<size_t>(hertz / std::gcd(hertz, SampleRate));
+}
 
 TMorseTiming TimingOf(const TMorseOptions& Options, int SpeedAtStart) {
   TMorseTiming timing;
@@ -113,8 +129,10 @@ double NoiseSigmaForSnr(double SnrDb, int SampleRate) {
 }
 
 TMorseStation::TMorseStation(std::unique_ptr<TMorseElements> Elements, int SampleRate, double Tone)
-    : FElements(std::move(Elements)), FRate(SampleRate), FPhase(2 * M_PI * Tone / SampleRate),
-      FEdge(std::max(1, static_cast<int>(std::lround(EdgeSeconds * SampleRate)))) {
+    : FElements(std::move(Elements)), FRate(SampleRate),
+      FPhase(2 * M_PI * Tone / SampleRate, TurnsInPeriod(SampleRate, Tone)),
+      FEdge(std::max(1, static_cast<int>(std::lround(EdgeSeconds * SampleRate)))),
+      FTurnPcm(FPhase.PeriodTurns()) {
   for (int k = 0; k < FEdge; ++k) {
     FRiseLevels.push_back(0.5 - 0.5 * std::cos(M_PI * k / FEdge));
     FFallLevels.push_back(0.5 + 0.5 * std::cos(M_PI * k / FEdge));
@@ -143,37 +161,49 @@ bool TMorseStation::NextElement() {
   return true;
 }
 
-bool TMorseStation::NextRun(size_t Count, TToneRun& Run) {
+bool TMorseStation::NextStretch(size_t Count, TStretch& Kind, size_t& Length) {
   if (FSample >= FElementEnd && (FEnded || !NextElement()))
     return false;
-  size_t count = static_cast<size_t>(
-      std::min<int64_t>({static_cast<int64_t>(Count), FElementEnd - FSample, RunSamples}));
-  Run.Keyed = true;
-  Run.Envelope = nullptr;
+  size_t count =
+      static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(Count), FElementEnd - FSample));
   if (FMark && FRise < FEdge) {
-    count = std::min<size_t>(count, static_cast<size_t>(FEdge - FRise));
+    count = std::min({count, static_cast<size_t>(FEdge - FRise), RunSamples});
     std::copy_n(FRiseLevels.begin() + FRise, count, FRunEnvelope);
     FRise += static_cast<int>(count);
-    Run.Envelope = FRunEnvelope;
+    Kind = TStretch::Edge;
   } else if (!FMark && FFall >= 0 && FFall < FEdge) {
     // A mark cut short falls from where its rise had come to.
-    count = std::min<size_t>(count, static_cast<size_t>(FEdge - FFall));
+    count = std::min({count, static_cast<size_t>(FEdge - FFall), RunSamples});
     const double from = FRise >= FEdge ? 1 : FRiseLevels[static_cast<size_t>(FRise)];
     for (size_t i = 0; i < count; ++i)
       FRunEnvelope[i] = from * FFallLevels[static_cast<size_t>(FFall) + i];
     FFall += static_cast<int>(count);
-    Run.Envelope = FRunEnvelope;
+    Kind = TStretch::Edge;
   } else if (!FMark) {
     FFall = -1;
-    Run.Keyed = false;
-    FPhase.Skip(static_cast<int64_t>(count));
+    Kind = TStretch::Silence;
+  } else {
+    Kind = TStretch::Steady;
   }
+  FSample += static_cast<int64_t>(count);
+  Length = count;
+  return true;
+}
+
+bool TMorseStation::NextRun(size_t Count, TToneRun& Run) {
+  TStretch kind;
+  size_t count;
+  if (!NextStretch(std::min(Count, RunSamples), kind, count))
+    return false;
+  Run.Keyed = kind != TStretch::Silence;
+  Run.Envelope = kind == TStretch::Edge ? FRunEnvelope : nullptr;
   if (Run.Keyed)
     FPhase.Fill(FRunPhases, FRunSines, count);
+  else
+    FPhase.Skip(static_cast<int64_t>(count));
   Run.Phase = FRunPhases;
   Run.Sine = FRunSines;
   Run.Count = count;
-  FSample += static_cast<int64_t>(count);
   return true;
 }
 
@@ -192,6 +222,86 @@ size_t TMorseStation::Render(double* Out, size_t Count) {
     done += run.Count;
   }
   return done;
+}
+
+size_t TMorseStation::RenderPcm(int16_t* Out, size_t Count, double Gain) {
+  size_t done = 0;
+  TStretch kind;
+  size_t count;
+  while (done < Count && NextStretch(Count - done, kind, count)) {
+    int16_t* out = Out + done;
+    done += count;
+    if (kind == TStretch::Silence) {
+      std::fill_n(out, count, int16_t{0});
+      FPhase.Skip(static_cast<int64_t>(count));
+    } else if (kind == TStretch::Edge) {
+      EdgePcm(out, count, Gain);
+    } else {
+      SteadyPcm(out, count, Gain);
+    }
+  }
+  return done;
+}
+
+// The edge's sines settle every sample that does not lie next to a half between two steps, and
+// the few that do are made again from std::sin, so that none comes out a step away.
+void TMorseStation::EdgePcm(int16_t* Out, size_t Count, double Gain) {
+  FPhase.Fill(FRunPhases, FRunSines, Count);
+  if (!EdgeSamples(FRunEnvelope, FRunSines, Count, Gain, Out))
+    return;
+  for (size_t i = 0; i < Count; ++i) {
+    const double value = FRunEnvelope[i] * FRunSines[i] * Gain;
+    if (std::abs(value - ((value + Whole) - Whole)) > NearHalf)
+      Out[i] = Pcm(FRunEnvelope[i] * std::sin(FRunPhases[i]) * Gain);
+  }
+}
+
+// At full level every turn of the tone is one of the measured turns, moved by a little that
+// changes only slowly from one period of the tone to the next: its samples are copied for as
+// long as the move leaves them all as they rounded.
+void TMorseStation::SteadyPcm(int16_t* Out, size_t Count, double Gain) {
+  while (Count > 0) {
+    const size_t slot = FPhase.TurnInPeriod();
+    const TToneSpan span = FPhase.NextSteps(Count);
+    if (span.Turn < 0)
+      *Out = Pcm(std::sin(span.Phases[0]) * Gain);
+    else
+      std::copy_n(TurnPcm(slot, span, Gain).Samples.data() + span.InTurn, span.Count, Out);
+    Out += span.Count;
+    Count -= span.Count;
+  }
+}
+
+const TMorseStation::TTurnPcm& TMorseStation::TurnPcm(size_t Slot, const TToneSpan& Span,
+                                                      double Gain) {
+  if (Gain != FPcmGain) {
+    for (TTurnPcm& pcm : FTurnPcm)
+      pcm.Turn = -1;
+    FPcmGain = Gain;
+  }
+  TTurnPcm& pcm = FTurnPcm[Slot];
+  // Moves are multiples of 2^-50 below 8: their difference is exact.
+  if (pcm.Turn == Span.Turn && std::abs(Span.Move - pcm.Move) < pcm.Reach)
+    return pcm;
+  const size_t steps = FPhase.TurnSteps(Span);
+  FTurnPhases.resize(steps);
+  FTurnSines.resize(steps);
+  FPhase.MovedTurn(Span, FTurnPhases.data(), FTurnSines.data());
+  pcm.Samples.resize(steps);
+  // A sine changes by no more than its angle: at this gain, the sample nearest to a half keeps
+  // its rounding while the move changes by less than that distance over the gain.
+  double nearest = 0.5;
+  for (size_t i = 0; i < steps; ++i) {
+    double value = std::clamp(FTurnSines[i] * Gain, -32767.0, 32767.0);
+    if (std::abs(value - ((value + Whole) - Whole)) > NearHalf)
+      value = std::clamp(std::sin(FTurnPhases[i]) * Gain, -32767.0, 32767.0);
+    pcm.Samples[i] = Pcm(value);
+    nearest = std::min(nearest, 0.5 - std::abs(value - pcm.Samples[i]));
+  }
+  pcm.Turn = Span.Turn;
+  pcm.Move = Span.Move;
+  pcm.Reach = Gain > 0 ? (nearest - ValueError) / Gain : std::numeric_limits<double>::infinity();
+  return pcm;
 }
 
 TKeyer::TKeyer(std::shared_ptr<const TRadiogramLines> Lines, const TKeyRange& Range,
@@ -238,32 +348,9 @@ size_t TKeyer::Render(int16_t* Out, size_t Count) {
   return done;
 }
 
-// The samples as the keyer has always made them from std::sin: the span's sines settle every
-// sample that does not lie next to a half between two steps, and the few that do are made again
-// from std::sin, so that none comes out a step away.
 size_t TKeyer::RenderPlain(int16_t* Out, size_t Count) {
-  size_t done = 0;
-  TToneRun run;
-  while (done < Count) {
-    if (!FStation->NextRun(Count - done, run)) {
-      FEnded = true;
-      break;
-    }
-    int16_t* out = Out + done;
-    done += run.Count;
-    if (!run.Keyed) {
-      std::fill_n(out, run.Count, int16_t{0});
-      continue;
-    }
-    if (!KeyedPcm(run, FGain, out))
-      continue;
-    for (size_t i = 0; i < run.Count; ++i) {
-      const double level = run.Envelope ? run.Envelope[i] : 1;
-      const double value = level * run.Sine[i] * FGain;
-      if (std::abs(value - ((value + Whole) - Whole)) > NearHalf)
-        out[i] = Pcm(level * std::sin(run.Phase[i]) * FGain);
-    }
-  }
+  const size_t done = FStation->RenderPcm(Out, Count, FGain);
+  FEnded = done < Count;
   return done;
 }
 

@@ -25,11 +25,12 @@ TToneSine::TToneSine() {
   }
 }
 
-double TTonePhase::Next(double Phase) const {
-  Phase += FStep;
-  if (Phase >= FullTurn)
-    Phase -= FullTurn;
-  return Phase;
+void TTonePhase::StepAlone() {
+  FPhase += FStep;
+  if (FPhase >= FullTurn) {
+    FPhase -= FullTurn;
+    Wrapped();
+  }
 }
 
 inline bool TTonePhase::Holds(const TTurn& Turn, double Start) const {
@@ -88,27 +89,31 @@ inline void TTonePhase::MoveInTurn(size_t Steps) {
     return;
   }
   FPhase = turn.Start + FMove + turn.Offset;
+  Wrapped();
   FLastTurn = FTurn;
   FTurn = -1;
 }
 
-inline TToneSpan TTonePhase::NextSpan(size_t Count) {
+inline TToneSpan TTonePhase::NextSpan(size_t Count, bool Sines) {
   EnterTurn();
   TToneSpan span;
   if (FTurn < 0) {
     FOnePhase = FPhase;
-    FOneSine = TToneSine::Table()(FPhase);
+    FOneSine = Sines ? TToneSine::Table()(FPhase) : 0;
     span.Count = 1;
     span.Phases = &FOnePhase;
     span.Sines = &FOneSine;
     span.Cosines = &FNoCosine;
-    FPhase = Next(FPhase);
+    StepAlone();
     FLastTurn = -1;
     FMoveTurned = false;
     return span;
   }
-  TurnMove();
+  if (Sines)
+    TurnMove();
   const TTurn& turn = FTurns[static_cast<size_t>(FTurn)];
+  span.Turn = FTurn;
+  span.InTurn = FInTurn;
   span.Count = std::min(Count, turn.Phases.size() - FInTurn);
   span.Phases = turn.Phases.data() + FInTurn;
   span.Sines = turn.Sines.data() + FInTurn;
@@ -120,9 +125,23 @@ inline TToneSpan TTonePhase::NextSpan(size_t Count) {
   return span;
 }
 
+TToneSpan TTonePhase::NextSteps(size_t Count) {
+  return NextSpan(Count, false);
+}
+
+void TTonePhase::MovedTurn(const TToneSpan& Span, double* Phases, double* Sines) const {
+  const TTurn& turn = FTurns[static_cast<size_t>(Span.Turn)];
+  double cos, sin;
+  TToneSine::Table().CosSin(Span.Move, cos, sin);
+  for (size_t i = 0; i < turn.Phases.size(); ++i) {
+    Phases[i] = turn.Phases[i] + Span.Move;
+    Sines[i] = turn.Sines[i] * cos + turn.Cosines[i] * sin;
+  }
+}
+
 void TTonePhase::Fill(double* Phases, double* Sines, size_t Count) {
   while (Count > 0) {
-    const TToneSpan span = NextSpan(Count);
+    const TToneSpan span = NextSpan(Count, true);
     const double move = span.Move, cos = span.MoveCos, sin = span.MoveSin;
     for (size_t i = 0; i < span.Count; ++i) {
       Phases[i] = span.Phases[i] + move;
@@ -140,7 +159,7 @@ void TTonePhase::Skip(int64_t Count) {
   while (Count > 0) {
     EnterTurn();
     if (FTurn < 0) {
-      FPhase = Next(FPhase);
+      StepAlone();
       FLastTurn = -1;
       --Count;
       continue;

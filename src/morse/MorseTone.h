@@ -10,6 +10,8 @@
 // sine Sines[i] * MoveCos + Cosines[i] * MoveSin, within 1e-14 of std::sin of that phase.
 struct TToneSpan {
   size_t Count = 0;
+  int Turn = -1;     // the measured turn the samples lie in, -1 for a step taken on its own
+  size_t InTurn = 0; // steps into the turn of the first
   const double* Phases = nullptr;
   const double* Sines = nullptr;
   const double* Cosines = nullptr;
@@ -23,12 +25,27 @@ struct TToneSpan {
 // phase never drifts from the running sum, and a long silence is skipped a turn at a time.
 class TTonePhase {
 public:
-  explicit TTonePhase(double Step) : FStep(Step) {}
+  // The turns of a period: the tone's start comes back (nearly) after so many.
+  explicit TTonePhase(double Step, size_t PeriodTurns = 1)
+      : FStep(Step), FPeriodTurns(PeriodTurns) {}
   double Phase() const { return FPhase; }
+  size_t PeriodTurns() const { return FPeriodTurns; }
+  // The number of the turn the phase is in within its period.
+  size_t TurnInPeriod() const { return FTurnInPeriod; }
   // The phases of the next Count samples and their sines (within 1e-14 of std::sin); the phase
   // moves on past them.
   void Fill(double* Phases, double* Sines, size_t Count);
   void Skip(int64_t Count);
+  // The next samples, at most Count (above 0) and as many as lie in the current turn, without
+  // their sines; the phase moves on past them.
+  TToneSpan NextSteps(size_t Count);
+  // The steps of the measured turn a span lies in.
+  size_t TurnSteps(const TToneSpan& Span) const {
+    return FTurns[static_cast<size_t>(Span.Turn)].Phases.size();
+  }
+  // The phases of every step of that turn at the span's move, and their sines (within 1e-14 of
+  // std::sin), from the turn's start.
+  void MovedTurn(const TToneSpan& Span, double* Phases, double* Sines) const;
 
 private:
   // What a turn does to the phase it starts from, for every start that lies Lowest to Highest
@@ -42,11 +59,16 @@ private:
     int Next = -1;
     double NextCos = 1, NextSin = 0;
   };
-  double Next(double Phase) const;
+  void StepAlone();
+  void Wrapped() {
+    if (++FTurnInPeriod == FPeriodTurns)
+      FTurnInPeriod = 0;
+  }
   bool Holds(const TTurn& Turn, double Start) const;
   // The next samples, at most Count (above 0) and as many as lie in the current turn; the phase
-  // moves on past them. The span's tables stay until the phase moves on again.
-  TToneSpan NextSpan(size_t Count);
+  // moves on past them. The span's tables stay until the phase moves on again; its sines are
+  // there only when asked for.
+  TToneSpan NextSpan(size_t Count, bool Sines);
   void EnterTurn();
   void TurnMove();
   void MoveInTurn(size_t Steps);
@@ -55,6 +77,8 @@ private:
 
   double FStep;
   double FPhase = 0;
+  size_t FPeriodTurns;
+  size_t FTurnInPeriod = 0;
   std::vector<TTurn> FTurns;
   // The turn the phase is in, if known (and the one before it): its steps taken and its move
   // from the measured start, with the cosine and sine of the move once a sine has needed them.
