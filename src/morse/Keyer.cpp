@@ -261,6 +261,11 @@ void TMorseStation::EdgePcm(int16_t* Out, size_t Count, double Gain) {
 // long as the move leaves them all as they rounded.
 void TMorseStation::SteadyPcm(int16_t* Out, size_t Count, double Gain) {
   while (Count > 0) {
+    const size_t copied = PeriodPcm(Out, Count, Gain);
+    Out += copied;
+    Count -= copied;
+    if (Count == 0)
+      break;
     const size_t slot = FPhase.TurnInPeriod();
     const TToneSpan span = FPhase.NextSteps(Count);
     if (span.Turn < 0)
@@ -272,12 +277,52 @@ void TMorseStation::SteadyPcm(int16_t* Out, size_t Count, double Gain) {
   }
 }
 
+// Where the turns of a period are those of the period before, moved alike by a little, whole
+// periods are copied for as long as every turn of them keeps its rounding.
+size_t TMorseStation::PeriodPcm(int16_t* Out, size_t Count, double Gain) {
+  TTonePhase::TPeriod period;
+  int64_t periods = FPhase.PeriodsAhead(static_cast<int64_t>(Count), period);
+  if (periods == 0 || Gain != FPcmGain)
+    return 0;
+  const double drift = std::abs(period.Drift);
+  for (size_t j = 0; j < FTurnPcm.size() && periods > 0; ++j) {
+    const TTurnPcm& pcm = FTurnPcm[j];
+    const double off = period.Moves[j] - pcm.Move;
+    if (pcm.Turn != period.Turns[j] || !(std::abs(off) < pcm.Reach))
+      return 0;
+    if (drift == 0)
+      continue;
+    const double room = (pcm.Reach - std::abs(off)) / drift;
+    if (room < static_cast<double>(periods))
+      periods = static_cast<int64_t>(room) + 1;
+    while (periods > 0 &&
+           !(std::abs(off + static_cast<double>(periods - 1) * period.Drift) < pcm.Reach))
+      --periods;
+  }
+  if (periods == 0)
+    return 0;
+  if (FPeriodPcmMade != FTurnPcmMade) {
+    FPeriodPcm.clear();
+    do
+      for (const TTurnPcm& pcm : FTurnPcm)
+        FPeriodPcm.insert(FPeriodPcm.end(), pcm.Samples.begin(), pcm.Samples.end());
+    while (FPeriodPcm.size() < 4096);
+    FPeriodPcmMade = FTurnPcmMade;
+  }
+  const size_t done = static_cast<size_t>(periods) * period.Steps;
+  for (size_t at = 0; at < done; at += FPeriodPcm.size())
+    std::copy_n(FPeriodPcm.data(), std::min(FPeriodPcm.size(), done - at), Out + at);
+  FPhase.JumpPeriods(periods);
+  return done;
+}
+
 const TMorseStation::TTurnPcm& TMorseStation::TurnPcm(size_t Slot, const TToneSpan& Span,
                                                       double Gain) {
   if (Gain != FPcmGain) {
     for (TTurnPcm& pcm : FTurnPcm)
       pcm.Turn = -1;
     FPcmGain = Gain;
+    ++FTurnPcmMade;
   }
   TTurnPcm& pcm = FTurnPcm[Slot];
   // Moves are multiples of 2^-50 below 8: their difference is exact.
@@ -300,6 +345,7 @@ const TMorseStation::TTurnPcm& TMorseStation::TurnPcm(size_t Slot, const TToneSp
   }
   pcm.Turn = Span.Turn;
   pcm.Move = Span.Move;
+  ++FTurnPcmMade;
   pcm.Reach = Gain > 0 ? (nearest - ValueError) / Gain : std::numeric_limits<double>::infinity();
   return pcm;
 }

@@ -53,6 +53,7 @@ private:
   bool NextStretch(size_t Count, TStretch& Kind, size_t& Length);
   void EdgePcm(int16_t* Out, size_t Count, double Gain);
   void SteadyPcm(int16_t* Out, size_t Count, double Gain);
+  size_t PeriodPcm(int16_t* Out, size_t Count, double Gain);
   const TTurnPcm& TurnPcm(size_t Slot, const TToneSpan& Span, double Gain);
 
   std::unique_ptr<TMorseElements> FElements;
@@ -75,6 +76,10 @@ private:
   // FPcmGain: the turns of a period come back with the same start, or nearly.
   std::vector<TTurnPcm> FTurnPcm;
   double FPcmGain = 0;
+  // The samples of the turns of a period one after another, as many times as make a few
+  // thousand; made again once a turn's samples have been.
+  std::vector<int16_t> FPeriodPcm;
+  int64_t FTurnPcmMade = 0, FPeriodPcmMade = -1;
   std::vector<double> FTurnPhases, FTurnSines;
 };
 

@@ -27,7 +27,8 @@ class TTonePhase {
 public:
   // The turns of a period: the tone's start comes back (nearly) after so many.
   explicit TTonePhase(double Step, size_t PeriodTurns = 1)
-      : FStep(Step), FPeriodTurns(PeriodTurns) {}
+      : FStep(Step), FPeriodTurns(PeriodTurns), FPeriodTurnIds(PeriodTurns, -1),
+        FPeriodMoves(PeriodTurns) {}
   double Phase() const { return FPhase; }
   size_t PeriodTurns() const { return FPeriodTurns; }
   // The number of the turn the phase is in within its period.
@@ -47,6 +48,21 @@ public:
   // std::sin), from the turn's start.
   void MovedTurn(const TToneSpan& Span, double* Phases, double* Sines) const;
 
+  // A period whose turns are the measured turns of the period before, each moved alike: its
+  // steps, the measured turn of each of its turns and their moves, and the change of the moves
+  // from one period to the next.
+  struct TPeriod {
+    size_t Steps = 0;
+    const int* Turns = nullptr;
+    const double* Moves = nullptr;
+    double Drift = 0;
+  };
+  // At the start of such a period: the whole periods, within Count samples, the phase may jump
+  // with every turn of them as measured; 0 elsewhere.
+  int64_t PeriodsAhead(int64_t Count, TPeriod& Period);
+  // Moves on by whole periods, at most as many as PeriodsAhead has just allowed.
+  void JumpPeriods(int64_t Periods);
+
 private:
   // What a turn does to the phase it starts from, for every start that lies Lowest to Highest
   // (not included) from Start, by a whole number of grains: the same number of steps, each sum
@@ -64,7 +80,10 @@ private:
     if (++FTurnInPeriod == FPeriodTurns)
       FTurnInPeriod = 0;
   }
-  bool Holds(const TTurn& Turn, double Start) const;
+  bool Holds(const TTurn& Turn, double Start) const { return HoldsMove(Turn, Start - Turn.Start); }
+  bool HoldsMove(const TTurn& Turn, double Move) const;
+  void RecordTurn();
+  size_t PeriodSteps() const;
   // The next samples, at most Count (above 0) and as many as lie in the current turn; the phase
   // moves on past them. The span's tables stay until the phase moves on again; its sines are
   // there only when asked for.
@@ -89,6 +108,14 @@ private:
   bool FMoveTurned = false;
   int FTurnedOn = 0; // turns since the cosine and sine of the move were last set anew
   double FOnePhase = 0, FOneSine = 0, FNoCosine = 0; // a step taken on its own
+  // The measured turns of the turns of the period and their moves: of the period so far, and
+  // ahead of it those of the period before moved by the drift. A period is known to repeat the
+  // one before when all of its turns came one after another, the first as before.
+  std::vector<int> FPeriodTurnIds;
+  std::vector<double> FPeriodMoves;
+  size_t FRecorded = 0; // turns entered one after another, up to a period
+  bool FPeriodAgain = false;
+  double FDrift = 0;
 };
 
 // The sine of an angle in [0, 2π], within 1e-15 of std::sin: the sine and cosine of the nearest

@@ -360,23 +360,36 @@ TEST(Keyer, GivesTheSamplesItAlwaysGaveOverTenMinutes) {
   std::string text = "Ш";
   for (int line = 0; line < 24; ++line)
     text += "\nПРИВЕТ 12345 ЭХО ЖЁЩ 90 КОНЕЦ";
-  TMorseOptions options;
-  options.SampleRate = 48000;
-  options.Tone = 701;
-  options.Volume = 100;
-  ExpectTheSamplesItAlwaysGave(Radiogram(text.c_str()), options);
+  // Also a tone whose turns come back every two: whole periods of it are copied, and the drift
+  // of their moves must stop the copying before a sample would round otherwise.
+  struct Case {
+    int Rate, Tone;
+  };
+  for (const Case c : {Case{48000, 701}, Case{22050, 700}}) {
+    TMorseOptions options;
+    options.SampleRate = c.Rate;
+    options.Tone = c.Tone;
+    options.Volume = 100;
+    ExpectTheSamplesItAlwaysGave(Radiogram(text.c_str()), options);
+  }
 }
 
 TEST(TonePhase, IsTheRunningSumOfTheStepAndItsSineThroughFillsAndSkips) {
   struct Case {
     int Rate, Tone;
+    size_t PeriodTurns; // whole periods are jumped
+    double Nudge = 0;   // of the step
   };
   // Ties in the last bit near a full turn (282 Hz at 8 kHz), sums past 8 (2999 Hz), the
-  // longest turns (200 Hz at 48 kHz) and a tone whose turns never repeat exactly.
-  for (const Case c : {Case{8000, 282}, Case{8000, 2999}, Case{11025, 700}, Case{22050, 1234},
-                       Case{48000, 200}, Case{48000, 701}}) {
-    const double step = 2 * M_PI * c.Tone / c.Rate;
-    TTonePhase tone(step);
+  // longest turns (200 Hz at 48 kHz) and a tone whose turns never repeat exactly; each with the
+  // turns of its period, and 700 Hz also without. A step a little off a whole part of the turn
+  // moves the start of its turns on quickly, so that jumps end where a turn takes a step less.
+  for (const Case c : {Case{8000, 282, 141}, Case{8000, 2999, 2999}, Case{11025, 700, 4},
+                       Case{22050, 1234, 617}, Case{48000, 200, 1}, Case{48000, 701, 701},
+                       Case{22050, 700, 2}, Case{22050, 700, 1}, Case{8000, 200, 1, 1e-6},
+                       Case{8000, 200, 1, -1e-6}}) {
+    const double step = 2 * M_PI * c.Tone / c.Rate + c.Nudge;
+    TTonePhase tone(step, c.PeriodTurns);
     TMorseRandom random(static_cast<uint64_t>(c.Tone));
     double sum = 0, worstSine = 0;
     for (int64_t at = 0; at < 20 * c.Rate;) {
