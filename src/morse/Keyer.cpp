@@ -67,6 +67,30 @@ bool EdgeSamples(const double* Envelope, const double* Sine, size_t Count, doubl
   return any;
 }
 
+// The signal at the gain as Pcm rounds it, two samples at a time.
+void SignalPcm(const double* Signal, size_t Count, double Gain, int16_t* Out) {
+  const TDoubles gain = {Gain, Gain}, whole = {Whole, Whole}, top = {32767, 32767};
+  const TDoubles half = {0.5, 0.5}, quarter = {0.25, 0.25}, zero = {0, 0};
+  size_t i = 0;
+  for (; i + 2 <= Count; i += 2) {
+    TDoubles value;
+    std::memcpy(&value, Signal + i, sizeof value);
+    value *= gain;
+    value = value > top ? top : value;
+    value = value < -top ? -top : value;
+    TDoubles rounded = (value + whole) - whole;
+    const TDoubles off = value - rounded;
+    // A half between two steps goes away from zero, not to the even one.
+    const TDoubles away = value + (value < zero ? -half : half);
+    rounded = off * off == quarter ? away : rounded;
+    const TPcmPair pcm =
+        __builtin_convertvector(__builtin_convertvector(rounded, TIntPair), TPcmPair);
+    std::memcpy(Out + i, &pcm, sizeof pcm);
+  }
+  for (; i < Count; ++i)
+    Out[i] = Pcm(Signal[i] * Gain);
+}
+
 // How far a sample at a gain of at most 32767 may lie from the exact sine times the gain, made
 // from a sine within 1e-14 of std::sin (3.3e-10) or from std::sin itself (an ulp), with the
 // product's half ulp: with room to spare.
@@ -416,8 +440,7 @@ size_t TKeyer::RenderWithBandConditions(int16_t* Out, size_t Count) {
     }
     if (FNoiseSigma > 0)
       FNoise.AddGaussians(signal, count, FNoiseSigma);
-    for (size_t i = 0; i < count; ++i)
-      Out[done + i] = Pcm(signal[i] * FGain);
+    SignalPcm(signal, count, FGain, Out + done);
     done += count;
   }
   return done;
@@ -437,13 +460,16 @@ void TKeyer::Fade(double* Signal, size_t Count, int64_t From) const {
   }
   const double stepCos = std::cos(4 * step), stepSin = std::sin(4 * step);
   const double depth = FOptions.QsbDepth / 100.0;
-  for (size_t i = 0; i < Count; i += 4)
-    for (size_t k = 0; k < 4 && i + k < Count; ++k) {
+  size_t i = 0;
+  for (; i + 4 <= Count; i += 4)
+    for (size_t k = 0; k < 4; ++k) {
       Signal[i + k] *= 1 - depth * (0.5 - 0.5 * c[k]);
       const double next = c[k] * stepCos - s[k] * stepSin;
       s[k] = s[k] * stepCos + c[k] * stepSin;
       c[k] = next;
     }
+  for (size_t k = 0; i + k < Count; ++k)
+    Signal[i + k] *= 1 - depth * (0.5 - 0.5 * c[k]);
 }
 
 int64_t KeyedSampleCount(std::shared_ptr<const TRadiogramLines> Lines, const TKeyRange& Range,
