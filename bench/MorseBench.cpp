@@ -260,7 +260,7 @@ void ExportAgainstWriting(benchmark::State& State, bool BandConditions) {
     return written && QFileInfo(wavPath).size() == 44 + 2 * total;
   };
   const TContender writing = [&](double& Spent, std::string& Failure) {
-    const std::vector<int16_t> chunk(16384, 1);
+    const std::vector<int16_t> chunk(WavChunkSamples, 1);
     const std::string header = WavHeader(options.SampleRate, total);
     const auto start = std::chrono::steady_clock::now();
     const TReplaceResult result = ReplaceFileContent(bytesPath, [&](TContentWriter& File) {
