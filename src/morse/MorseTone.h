@@ -22,7 +22,8 @@ struct TToneSpan {
 // does it, and its sine. Every turn (from one wrap to the next) is the same as a turn measured
 // before, moved by a little: its phases are those of the measured turn plus the move, exactly,
 // and their sines come from the measured turn's sines and cosines by the sum of angles. So the
-// phase never drifts from the running sum, and a long silence is skipped a turn at a time.
+// phase never drifts from the running sum, and a long silence is skipped a turn at a time, or a
+// whole period at a time where the turns of a period come back as those of the one before.
 class TTonePhase {
 public:
   // The turns of a period: the tone's start comes back (nearly) after so many.
