@@ -127,12 +127,13 @@ with open(sys.argv[1]) as f:
     runs = {run["name"].split("/iterations")[0]: run for run in json.load(f)["benchmarks"]
             if run.get("run_type", "iteration") == "iteration"}
 
-def line(label, name, other_label):
+def line(label, name, other_label=None):
     run = runs.get(name)
     if not run or run.get("error_occurred"):
         print(f"{label:<44}n/a")
     elif "peer_ms" not in run:
-        print(f"{label:<44}{run['ours_ms']:>9.1f} ms   ({other_label}: n/a)")
+        missing = f"   ({other_label}: n/a)" if other_label else ""
+        print(f"{label:<44}{run['ours_ms']:>9.1f} ms{missing}")
     else:
         print(f"{label:<44}{run['ours_ms']:>9.1f} ms   {other_label} {run['peer_ms']:>9.1f} ms   "
               f"ratio {run['ratio']:.3g}")
@@ -140,7 +141,7 @@ def line(label, name, other_label):
 print()
 print("One hour of audio, medians of rounds taken in turn; ratio above 1: the keyer takes longer")
 line("keying, plain, against the converter", "KeyingAgainstConverter", "converter")
-line("keying, band conditions", "KeyingWithBandConditions", "no peer")
+line("keying, band conditions", "KeyingWithBandConditions")
 line("WAV export, plain, against writing alone", "ExportAgainstWriting/plain", "writing")
 line("WAV export, band conditions, against writing", "ExportAgainstWriting/band_conditions",
      "writing")
