@@ -453,23 +453,27 @@ void TKeyer::Fade(double* Signal, size_t Count, int64_t From) const {
   const double step = 2 * M_PI / (FOptions.QsbPeriod * rate);
   const double angle =
       2 * M_PI * (static_cast<double>(From) / rate) / FOptions.QsbPeriod + FQsbPhase;
-  double c[4], s[4];
+  // The cosines and sines of samples 0 and 1, and of 2 and 3, of each four.
+  TDoubles c[2], s[2];
   for (int k = 0; k < 4; ++k) {
-    c[k] = std::cos(angle + k * step);
-    s[k] = std::sin(angle + k * step);
+    c[k / 2][k % 2] = std::cos(angle + k * step);
+    s[k / 2][k % 2] = std::sin(angle + k * step);
   }
   const double stepCos = std::cos(4 * step), stepSin = std::sin(4 * step);
   const double depth = FOptions.QsbDepth / 100.0;
   size_t i = 0;
   for (; i + 4 <= Count; i += 4)
-    for (size_t k = 0; k < 4; ++k) {
-      Signal[i + k] *= 1 - depth * (0.5 - 0.5 * c[k]);
-      const double next = c[k] * stepCos - s[k] * stepSin;
-      s[k] = s[k] * stepCos + c[k] * stepSin;
-      c[k] = next;
+    for (int pair = 0; pair < 2; ++pair) {
+      TDoubles signal;
+      std::memcpy(&signal, Signal + i + 2 * pair, sizeof signal);
+      signal *= 1 - depth * (0.5 - 0.5 * c[pair]);
+      std::memcpy(Signal + i + 2 * pair, &signal, sizeof signal);
+      const TDoubles next = c[pair] * stepCos - s[pair] * stepSin;
+      s[pair] = s[pair] * stepCos + c[pair] * stepSin;
+      c[pair] = next;
     }
   for (size_t k = 0; i + k < Count; ++k)
-    Signal[i + k] *= 1 - depth * (0.5 - 0.5 * c[k]);
+    Signal[i + k] *= 1 - depth * (0.5 - 0.5 * c[k / 2][k % 2]);
 }
 
 int64_t KeyedSampleCount(std::shared_ptr<const TRadiogramLines> Lines, const TKeyRange& Range,
