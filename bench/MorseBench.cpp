@@ -1,7 +1,8 @@
 // The keyer's costs: keying one hour of audio (plain, and with every band condition on), alone and
 // written to a WAV file, against writing as many bytes and against a text-to-Morse converter
-// (ebook2cw, where it is installed) keying the same text at the same speed, tone and rate; and
-// the memory of playing a 20 MB radiogram as the audio output pulls it, which must stay flat.
+// (ebook2cw, where it is installed) keying the same text at the same speed, tone and rate, the
+// two contenders taking turns round by round; and the memory of playing a 20 MB radiogram as the
+// audio output pulls it, which must stay flat.
 #include "CodePages.h"
 #include "FileWrite.h"
 #include "MorsePlayer.h"
@@ -9,6 +10,7 @@
 #include "WavFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -16,6 +18,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <unistd.h>
@@ -71,76 +74,64 @@ TMorseOptions HourOptions(bool BandConditions) {
   return options;
 }
 
-void ReportHour(benchmark::State& State, double Spent, double Audio) {
-  State.counters["audio_s"] = Audio;
-  // The share of real time it takes: the work over the length of the audio.
-  State.counters["of_real_time"] = Spent / static_cast<double>(State.iterations()) / Audio;
+double Seconds(std::chrono::steady_clock::time_point Start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
 }
 
-// Keying alone: the samples rendered into one buffer, as the WAV writer takes them.
-void KeyOneHour(benchmark::State& State, bool BandConditions) {
-  const TMorseOptions options = HourOptions(BandConditions);
-  const auto lines = OneHourRadiogram(options);
-  const int64_t total = KeyedSampleCount(lines, TKeyRange{}, options);
-  std::vector<int16_t> chunk(16384);
-  double spent = 0;
-  for (auto _ : State) {
+double Median(std::vector<double> Values) {
+  std::sort(Values.begin(), Values.end());
+  const size_t half = Values.size() / 2;
+  return Values.size() % 2 ? Values[half] : (Values[half - 1] + Values[half]) / 2;
+}
+
+// One contender's round: its seconds, or an empty text and false when it failed.
+using TContender = std::function<bool(double& Seconds, std::string& Failure)>;
+
+// The keyer against its peer round by round, each round in the other order than the one before,
+// so that both see the same machine; the medians in milliseconds, and their ratio (above 1: the
+// keyer takes longer). Without a peer the keyer's figure stands alone.
+void Interleaved(benchmark::State& State, int Rounds, const TContender& Ours,
+                 const TContender& Peer, double Audio) {
+  std::vector<double> ours, peer;
+  std::string failure;
+  for (auto _ : State)
+    for (int round = 0; round < Rounds; ++round)
+      for (int turn = 0; turn < 2; ++turn) {
+        const bool oursNow = (round + turn) % 2 == 0;
+        if (!oursNow && !Peer)
+          continue;
+        double seconds = 0;
+        if (!(oursNow ? Ours : Peer)(seconds, failure)) {
+          State.SkipWithError(failure.c_str());
+          return;
+        }
+        (oursNow ? ours : peer).push_back(seconds);
+      }
+  State.counters["rounds"] = Rounds;
+  State.counters["ours_ms"] = 1e3 * Median(ours);
+  // The share of real time it takes: the work over the length of the audio.
+  State.counters["of_real_time"] = Median(ours) / Audio;
+  if (peer.empty())
+    return;
+  State.counters["peer_ms"] = 1e3 * Median(peer);
+  State.counters["ratio"] = Median(ours) / Median(peer);
+}
+
+// The keyer alone: the samples rendered into one buffer, as the WAV writer takes them.
+TContender KeyerRound(std::shared_ptr<const TRadiogramLines> Lines, const TMorseOptions& Options,
+                      int64_t Total) {
+  return [=](double& Spent, std::string& Failure) {
+    std::vector<int16_t> chunk(16384);
     const auto start = std::chrono::steady_clock::now();
-    TKeyer keyer(lines, TKeyRange{}, options);
+    TKeyer keyer(Lines, TKeyRange{}, Options);
     int64_t done = 0;
     while (!keyer.AtEnd())
       done += static_cast<int64_t>(keyer.Render(chunk.data(), chunk.size()));
     benchmark::DoNotOptimize(chunk.data());
-    spent += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (done != total)
-      State.SkipWithError("the keyer gave another number of samples than it counted");
-  }
-  ReportHour(State, spent, static_cast<double>(total) / options.SampleRate);
-}
-
-void KeyOneHourToWav(benchmark::State& State, bool BandConditions) {
-  const TMorseOptions options = HourOptions(BandConditions);
-  const auto lines = OneHourRadiogram(options);
-  const int64_t total = KeyedSampleCount(lines, TKeyRange{}, options);
-  QTemporaryDir folder;
-  const QString path = folder.filePath("hour.wav");
-  double spent = 0;
-  for (auto _ : State) {
-    const auto start = std::chrono::steady_clock::now();
-    TKeyer keyer(lines, TKeyRange{}, options);
-    if (WriteMorseWav(path, keyer, total, nullptr) != TWavResult::Written)
-      State.SkipWithError("the WAV file was not written");
-    spent += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  }
-  ReportHour(State, spent, static_cast<double>(total) / options.SampleRate);
-}
-
-// What writing the hour's bytes costs on its own, in the WAV writer's chunks and through the same
-// file helper: the most an export can come down to.
-void WriteOneHourOfBytes(benchmark::State& State) {
-  const TMorseOptions options = HourOptions(false);
-  const int64_t total = KeyedSampleCount(OneHourRadiogram(options), TKeyRange{}, options);
-  QTemporaryDir folder;
-  const QString path = folder.filePath("hour.wav");
-  const std::vector<int16_t> chunk(16384, 1);
-  double spent = 0;
-  for (auto _ : State) {
-    const auto start = std::chrono::steady_clock::now();
-    const TReplaceResult result = ReplaceFileContent(path, [&](TContentWriter& File) {
-      for (int64_t done = 0; done < total; done += static_cast<int64_t>(chunk.size())) {
-        const int64_t count = std::min<int64_t>(total - done, static_cast<int64_t>(chunk.size()));
-        if (!File.Write(reinterpret_cast<const char*>(chunk.data()), count * 2))
-          return false;
-      }
-      return true;
-    });
-    spent += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (result != TReplaceResult::Written)
-      State.SkipWithError("the file was not written");
-  }
-  State.counters["MB_per_s"] =
-      static_cast<double>(total * 2) / 1e6 / (spent / static_cast<double>(State.iterations()));
-  ReportHour(State, spent, static_cast<double>(total) / options.SampleRate);
+    Spent = Seconds(start);
+    Failure = "the keyer gave another number of samples than it counted";
+    return done == Total;
+  };
 }
 
 QString OemToQString(const std::string& Text) {
@@ -152,72 +143,143 @@ QString OemToQString(const std::string& Text) {
 
 // The converter keying the same hour without encoding it (-X): its synthesis alone. The same
 // groups, one line of five to a line, at the same speed (12 words per minute of PARIS is 60
-// characters), tone, rate and 5 ms edges; its own length of the audio must agree with ours.
-void PeerKeysOneHour(benchmark::State& State) {
-  const QString peer = QStandardPaths::findExecutable("ebook2cw");
-  if (peer.isEmpty()) {
-    State.SkipWithError("ebook2cw is not installed (apt install ebook2cw)");
-    return;
-  }
+// characters), tone, rate and 5 ms edges. Empty where it is not installed.
+struct TConverter {
+  QString Program;
+  QStringList Arguments;
+  QProcessEnvironment Environment;
+};
+
+// Its own length of the audio, in whole seconds; negative when it failed.
+double RunConverter(const TConverter& Converter) {
+  QProcess process;
+  process.setProcessEnvironment(Converter.Environment);
+  process.start(Converter.Program, Converter.Arguments);
+  process.waitForFinished(-1);
+  const QString said = QString::fromLocal8Bit(process.readAllStandardOutput());
+  const auto length = QRegularExpression("total time: (?:(\\d+):)?(\\d+):(\\d+)").match(said);
+  if (process.exitCode() != 0 || !length.hasMatch())
+    return -1;
+  return length.captured(1).toDouble() * 3600 + length.captured(2).toDouble() * 60 +
+         length.captured(3).toDouble();
+}
+
+bool PrepareConverter(const QTemporaryDir& Folder, const TRadiogramLines& Lines,
+                      const TMorseOptions& Options, TConverter& Converter) {
+  Converter.Program = QStandardPaths::findExecutable("ebook2cw");
+  if (Converter.Program.isEmpty())
+    return false;
+  QByteArray text;
+  for (size_t i = 1; i < Lines.size(); ++i) // the header is not keyed
+    text += OemToQString(Lines[i]).replace('|', ' ').replace('_', ' ').simplified().toUtf8() + '\n';
+  QFile file(Folder.filePath("hour.txt"));
+  if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+    return false;
+  file.close();
+  const int edge = Options.SampleRate / 200;
+  Converter.Arguments = QStringList{"-X",
+                                    "-u",
+                                    "-p",
+                                    "-c",
+                                    "-",
+                                    "-w",
+                                    "12",
+                                    "-f",
+                                    QString::number(Options.Tone),
+                                    "-s",
+                                    QString::number(Options.SampleRate),
+                                    "-R",
+                                    QString::number(edge),
+                                    "-F",
+                                    QString::number(edge),
+                                    "-o",
+                                    Folder.filePath("out"),
+                                    file.fileName()};
+  // Its settings file goes to a home of its own, not the user's.
+  Converter.Environment = QProcessEnvironment::systemEnvironment();
+  Converter.Environment.insert("HOME", Folder.path());
+  return true;
+}
+
+// Keying the hour plainly, against the converter keying the same hour.
+void KeyingAgainstConverter(benchmark::State& State) {
   const TMorseOptions options = HourOptions(false);
   const auto lines = OneHourRadiogram(options);
-  const double audio =
-      static_cast<double>(KeyedSampleCount(lines, TKeyRange{}, options)) / options.SampleRate;
+  const int64_t total = KeyedSampleCount(lines, TKeyRange{}, options);
+  const double audio = static_cast<double>(total) / options.SampleRate;
   QTemporaryDir folder;
-  QByteArray text;
-  for (size_t i = 1; i < lines->size(); ++i) // the header is not keyed
-    text +=
-        OemToQString((*lines)[i]).replace('|', ' ').replace('_', ' ').simplified().toUtf8() + '\n';
-  QFile file(folder.filePath("hour.txt"));
-  if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size()) {
-    State.SkipWithError("the text for the converter was not written");
-    return;
-  }
-  file.close();
-  const int edge = options.SampleRate / 200;
-  const QStringList arguments = {"-X",
-                                 "-u",
-                                 "-p",
-                                 "-c",
-                                 "-",
-                                 "-w",
-                                 "12",
-                                 "-f",
-                                 QString::number(options.Tone),
-                                 "-s",
-                                 QString::number(options.SampleRate),
-                                 "-R",
-                                 QString::number(edge),
-                                 "-F",
-                                 QString::number(edge),
-                                 "-o",
-                                 folder.filePath("out"),
-                                 file.fileName()};
-  // Its settings file goes to a home of its own, not the user's.
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert("HOME", folder.path());
-  double spent = 0, peerAudio = 0;
-  for (auto _ : State) {
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    const auto start = std::chrono::steady_clock::now();
-    process.start(peer, arguments);
-    process.waitForFinished(-1);
-    spent += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const QString said = QString::fromLocal8Bit(process.readAllStandardOutput());
-    const auto length = QRegularExpression("total time: (?:(\\d+):)?(\\d+):(\\d+)").match(said);
-    if (process.exitCode() != 0 || !length.hasMatch()) {
-      State.SkipWithError("the converter did not key the text");
+  TConverter converter;
+  TContender peer;
+  if (PrepareConverter(folder, *lines, options, converter)) {
+    // It tells whole seconds, and leaves out the gap after the last group.
+    const double peerAudio = RunConverter(converter);
+    if (peerAudio < 0 || std::abs(peerAudio - audio) > 2) {
+      State.SkipWithError("the converter keyed another length of audio than the keyer");
       return;
     }
-    peerAudio = length.captured(1).toDouble() * 3600 + length.captured(2).toDouble() * 60 +
-                length.captured(3).toDouble();
+    State.counters["peer_audio_s"] = peerAudio;
+    peer = [&](double& Spent, std::string& Failure) {
+      const auto start = std::chrono::steady_clock::now();
+      const bool keyed = RunConverter(converter) >= 0;
+      Spent = Seconds(start);
+      Failure = "the converter did not key the text";
+      return keyed;
+    };
+  } else {
+    State.SetLabel("ebook2cw is not installed (apt install ebook2cw): the keyer alone");
   }
-  // It tells whole seconds, and leaves out the gap after the last group.
-  if (std::abs(peerAudio - audio) > 2)
-    State.SkipWithError("the converter keyed another length of audio than the keyer");
-  State.counters["peer_audio_s"] = peerAudio;
-  ReportHour(State, spent, audio);
+  State.counters["audio_s"] = audio;
+  Interleaved(State, 15, KeyerRound(lines, options, total), peer, audio);
+}
+
+// Keying the hour with every band condition on: noise, fading and the second station.
+void KeyingWithBandConditions(benchmark::State& State) {
+  const TMorseOptions options = HourOptions(true);
+  const auto lines = OneHourRadiogram(options);
+  const int64_t total = KeyedSampleCount(lines, TKeyRange{}, options);
+  const double audio = static_cast<double>(total) / options.SampleRate;
+  State.counters["audio_s"] = audio;
+  Interleaved(State, 3, KeyerRound(lines, options, total), nullptr, audio);
+}
+
+// The WAV export of the hour against writing as many bytes alone, in the WAV writer's chunks and
+// through the same file helper: the most an export can come down to.
+void ExportAgainstWriting(benchmark::State& State, bool BandConditions) {
+  const TMorseOptions options = HourOptions(BandConditions);
+  const auto lines = OneHourRadiogram(options);
+  const int64_t total = KeyedSampleCount(lines, TKeyRange{}, options);
+  const double audio = static_cast<double>(total) / options.SampleRate;
+  QTemporaryDir folder;
+  const QString wavPath = folder.filePath("hour.wav"), bytesPath = folder.filePath("bytes.wav");
+  const TContender ours = [&](double& Spent, std::string& Failure) {
+    const auto start = std::chrono::steady_clock::now();
+    TKeyer keyer(lines, TKeyRange{}, options);
+    const bool written = WriteMorseWav(wavPath, keyer, total, nullptr) == TWavResult::Written;
+    Spent = Seconds(start);
+    Failure = "the WAV file was not written";
+    return written && QFileInfo(wavPath).size() == 44 + 2 * total;
+  };
+  const TContender writing = [&](double& Spent, std::string& Failure) {
+    const std::vector<int16_t> chunk(WavChunkSamples, 1);
+    const std::string header = WavHeader(options.SampleRate, total);
+    const auto start = std::chrono::steady_clock::now();
+    const TReplaceResult result = ReplaceFileContent(bytesPath, [&](TContentWriter& File) {
+      if (!File.Write(header.data(), static_cast<qint64>(header.size())))
+        return false;
+      for (int64_t done = 0; done < total; done += static_cast<int64_t>(chunk.size())) {
+        const int64_t count = std::min<int64_t>(total - done, static_cast<int64_t>(chunk.size()));
+        if (!File.Write(reinterpret_cast<const char*>(chunk.data()), count * 2))
+          return false;
+      }
+      return true;
+    });
+    Spent = Seconds(start);
+    Failure = "the bytes were not written";
+    return result == TReplaceResult::Written && QFileInfo(bytesPath).size() == 44 + 2 * total;
+  };
+  State.counters["audio_s"] = audio;
+  State.counters["MB"] = static_cast<double>(44 + 2 * total) / 1e6;
+  Interleaved(State, BandConditions ? 3 : 7, ours, writing, audio);
 }
 
 double ResidentMB() {
@@ -236,7 +298,7 @@ void PlayTwentyMegabytes(benchmark::State& State) {
   const double loaded = ResidentMB();
   double started = 0, lowest = 1e9, highest = 0;
   for (auto _ : State) {
-    TKeyerDevice device(std::make_unique<TKeyer>(lines, TKeyRange{}, options));
+    TKeyerDevice device(std::make_unique<TKeyer>(lines, TKeyRange{}, options), 0);
     device.open(QIODevice::ReadOnly);
     benchmark::DoNotOptimize(CountGroups(lines, TKeyRange{}));
     started = ResidentMB();
@@ -257,14 +319,12 @@ void PlayTwentyMegabytes(benchmark::State& State) {
 
 } // namespace
 
-BENCHMARK_CAPTURE(KeyOneHour, plain, false)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(PeerKeysOneHour)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK_CAPTURE(KeyOneHour, band_conditions, true)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(WriteOneHourOfBytes)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(KeyOneHourToWav, plain, false)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(KeyOneHourToWav, band_conditions, true)
+BENCHMARK(KeyingAgainstConverter)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(KeyingWithBandConditions)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(ExportAgainstWriting, plain, false)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(ExportAgainstWriting, band_conditions, true)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+    ->Iterations(1);
 BENCHMARK(PlayTwentyMegabytes)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK_MAIN();

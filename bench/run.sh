@@ -114,8 +114,9 @@ echo
 "$build/bench/tumbel_training_bench"
 
 # The keyer: one hour of audio keyed alone and written (of_real_time: the share of real time it
-# takes), against a text-to-Morse converter keying the same hour and against writing as many bytes;
-# and the memory of playing a 20 MB radiogram (growth_MB: over two hours of audio pulled).
+# takes), against a text-to-Morse converter keying the same hour and against writing as many bytes,
+# the two taking turns round by round (medians of the rounds); and the memory of playing a 20 MB
+# radiogram (growth_MB: over two hours of audio pulled).
 echo
 "$build/bench/tumbel_morse_bench" --benchmark_out="$json" --benchmark_out_format=json
 python3 - "$json" <<'PY'
@@ -126,28 +127,24 @@ with open(sys.argv[1]) as f:
     runs = {run["name"].split("/iterations")[0]: run for run in json.load(f)["benchmarks"]
             if run.get("run_type", "iteration") == "iteration"}
 
-def ms(name):
+def line(label, name, other_label=None):
     run = runs.get(name)
     if not run or run.get("error_occurred"):
-        return None
-    return run["real_time"] * {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[run.get("time_unit", "ns")]
-
-def line(label, ours, other, other_label):
-    a, b = ms(ours), ms(other)
-    if a is None:
         print(f"{label:<44}n/a")
-    elif b is None:
-        print(f"{label:<44}{a:>9.1f} ms   ({other_label}: n/a)")
+    elif "peer_ms" not in run:
+        missing = f"   ({other_label}: n/a)" if other_label else ""
+        print(f"{label:<44}{run['ours_ms']:>9.1f} ms{missing}")
     else:
-        print(f"{label:<44}{a:>9.1f} ms   {other_label} {b:>9.1f} ms   ratio {a / b:.3g}")
+        print(f"{label:<44}{run['ours_ms']:>9.1f} ms   {other_label} {run['peer_ms']:>9.1f} ms   "
+              f"ratio {run['ratio']:.3g}")
 
 print()
-print("One hour of audio; ratio above 1: the keyer takes longer")
-line("keying, plain, against the converter", "KeyOneHour/plain", "PeerKeysOneHour", "converter")
-line("WAV export, plain, against writing alone", "KeyOneHourToWav/plain", "WriteOneHourOfBytes",
+print("One hour of audio, medians of rounds taken in turn; ratio above 1: the keyer takes longer")
+line("keying, plain, against the converter", "KeyingAgainstConverter", "converter")
+line("keying, band conditions", "KeyingWithBandConditions")
+line("WAV export, plain, against writing alone", "ExportAgainstWriting/plain", "writing")
+line("WAV export, band conditions, against writing", "ExportAgainstWriting/band_conditions",
      "writing")
-line("WAV export, band conditions, against writing", "KeyOneHourToWav/band_conditions",
-     "WriteOneHourOfBytes", "writing")
 PY
 
 # The progress window opened over 100 to 100,000 rounds, up to its first paint, beside the

@@ -30,12 +30,31 @@ public:
   bool NextRun(size_t Count, TToneRun& Run);
   // The signal of up to Count samples, each between -1 and 1; fewer only once it has ended.
   size_t Render(double* Out, size_t Count);
+  // The same at the gain, rounded to the nearest whole number (a half away from zero) within the
+  // 16-bit range, exactly as from std::sin of every sample's phase.
+  size_t RenderPcm(int16_t* Out, size_t Count, double Gain);
   // Called with the sample a character's first mark starts at.
   std::function<void(int64_t Sample, const TMorseElement& Element)> OnCharacter;
 
 private:
   static constexpr size_t RunSamples = 512;
+  enum class TStretch { Silence, Edge, Steady };
+  // The samples of a measured turn at full level as they round at one move of it, and how far
+  // the move may go with none of them rounding otherwise.
+  struct TTurnPcm {
+    int Turn = -1;
+    double Move = 0;
+    double Reach = -1;
+    std::vector<int16_t> Samples;
+  };
   bool NextElement();
+  // The kind and length (at most Count) of the next samples; false once the station has ended.
+  // An edge's levels are left in FRunEnvelope.
+  bool NextStretch(size_t Count, TStretch& Kind, size_t& Length);
+  void EdgePcm(int16_t* Out, size_t Count, double Gain);
+  void SteadyPcm(int16_t* Out, size_t Count, double Gain);
+  size_t PeriodPcm(int16_t* Out, size_t Count, double Gain);
+  const TTurnPcm& TurnPcm(size_t Slot, const TToneSpan& Span, double Gain);
 
   std::unique_ptr<TMorseElements> FElements;
   int FRate;
@@ -53,6 +72,15 @@ private:
   double FRunPhases[RunSamples];
   double FRunSines[RunSamples];
   double FRunEnvelope[RunSamples];
+  // Of each turn of the tone's period (the whole turns in a whole number of samples), at
+  // FPcmGain: the turns of a period come back with the same start, or nearly.
+  std::vector<TTurnPcm> FTurnPcm;
+  double FPcmGain = 0;
+  // The samples of the turns of a period one after another, as many times as make a few
+  // thousand; made again once a turn's samples have been.
+  std::vector<int16_t> FPeriodPcm;
+  int64_t FTurnPcmMade = 0, FPeriodPcmMade = -1;
+  std::vector<double> FTurnPhases, FTurnSines;
 };
 
 class TKeyer {

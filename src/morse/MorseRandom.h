@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 class TMorseRandom {
 public:
@@ -64,20 +65,43 @@ private:
     return static_cast<double>(static_cast<int64_t>(Bits >> 11)) * (1.0 / 9007199254740992.0);
   }
   static double Uniform(uint64_t& State) { return Fraction(NextBits(State)); }
+  // Negative where bit 7 of the bits is set: the sign bit turned over, for a branch that could
+  // not be foretold would cost more than the rest of a draw.
+  static double Signed(double X, uint64_t Bits) {
+    uint64_t pattern;
+    std::memcpy(&pattern, &X, sizeof pattern);
+    pattern ^= (Bits & 128) << 56;
+    std::memcpy(&X, &pattern, sizeof X);
+    return X;
+  }
   static double Gaussian(const TZiggurat& Z, uint64_t& State) {
+    const uint64_t bits = NextBits(State);
+    const int layer = static_cast<int>(bits & 127);
+    const double x = Fraction(bits) * Z.X[layer];
+    if (x < Z.X[layer + 1])
+      return Signed(x, bits);
+    // A state of its own for the rare call, so that a loop of draws keeps its state at hand.
+    uint64_t rest = State;
+    const double outside = OutsideBlock(Z, bits, x, rest);
+    State = rest;
+    return outside;
+  }
+  // A draw beyond the block of its layer, made from Bits: in the tail below the bottom layer, or
+  // in the wedge between the block and the curve; where it misses the curve, the draws go on.
+  __attribute__((noinline)) static double OutsideBlock(const TZiggurat& Z, uint64_t Bits, double X,
+                                                       uint64_t& State) {
     for (;;) {
-      const uint64_t bits = NextBits(State);
-      const int layer = static_cast<int>(bits & 127);
-      const double sign = bits & 128 ? -1 : 1;
-      const double x = Fraction(bits) * Z.X[layer];
-      if (x < Z.X[layer + 1])
-        return sign * x;
+      const int layer = static_cast<int>(Bits & 127);
+      const double sign = Bits & 128 ? -1 : 1;
       if (layer == 0)
         return sign * Tail(Z.X[1], State);
-      // The wedge between the layer's inner edge and the curve.
       const double y = Z.Y[layer] + Uniform(State) * (Z.Y[layer + 1] - Z.Y[layer]);
-      if (y < std::exp(-0.5 * x * x))
-        return sign * x;
+      if (y < std::exp(-0.5 * X * X))
+        return sign * X;
+      Bits = NextBits(State);
+      X = Fraction(Bits) * Z.X[Bits & 127];
+      if (X < Z.X[(Bits & 127) + 1])
+        return Signed(X, Bits);
     }
   }
   // Beyond From, by Marsaglia's method for the tail.

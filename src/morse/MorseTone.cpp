@@ -25,17 +25,18 @@ TToneSine::TToneSine() {
   }
 }
 
-double TTonePhase::Next(double Phase) const {
-  Phase += FStep;
-  if (Phase >= FullTurn)
-    Phase -= FullTurn;
-  return Phase;
+void TTonePhase::StepAlone() {
+  FPhase += FStep;
+  if (FPhase >= FullTurn) {
+    FPhase -= FullTurn;
+    Wrapped();
+  }
 }
 
-inline bool TTonePhase::Holds(const TTurn& Turn, double Start) const {
-  const double move = Start - Turn.Start; // exact: both are multiples of 2^-50 below 8
-  const double grains = move * Turn.PerGrain;
-  return move >= Turn.Lowest && move < Turn.Highest &&
+// Moves are exact: the starts are multiples of 2^-50 below 8, and so are their differences.
+inline bool TTonePhase::HoldsMove(const TTurn& Turn, double Move) const {
+  const double grains = Move * Turn.PerGrain;
+  return Move >= Turn.Lowest && Move < Turn.Highest &&
          grains == static_cast<double>(static_cast<int64_t>(grains));
 }
 
@@ -48,11 +49,15 @@ inline void TTonePhase::EnterTurn() {
   const int next = last >= 0 ? FTurns[static_cast<size_t>(last)].Next : -1;
   const bool asBefore = next >= 0 && Holds(FTurns[static_cast<size_t>(next)], FPhase);
   FTurn = asBefore ? next : TurnFrom(FPhase);
-  if (FTurn < 0)
+  if (FTurn < 0) {
+    FRecorded = 0;
+    FPeriodAgain = false;
     return;
+  }
   const TTurn& turn = FTurns[static_cast<size_t>(FTurn)];
   FInTurn = 0;
   FMove = FPhase - turn.Start;
+  RecordTurn();
   if (last >= 0 && !asBefore) {
     TTurn& before = FTurns[static_cast<size_t>(last)];
     before.Next = FTurn;
@@ -72,6 +77,65 @@ inline void TTonePhase::EnterTurn() {
   }
 }
 
+inline void TTonePhase::RecordTurn() {
+  const size_t slot = FTurnInPeriod;
+  FPeriodAgain = slot == 0 && FRecorded >= FPeriodTurns && FPeriodTurnIds[0] == FTurn;
+  if (FPeriodAgain) {
+    FDrift = FMove - FPeriodMoves[0];
+    for (size_t j = 1; j < FPeriodTurns; ++j)
+      FPeriodMoves[j] += FDrift;
+  }
+  FPeriodTurnIds[slot] = FTurn;
+  FPeriodMoves[slot] = FMove;
+  FRecorded = std::min(FRecorded + 1, FPeriodTurns);
+}
+
+size_t TTonePhase::PeriodSteps() const {
+  size_t steps = 0;
+  for (int turn : FPeriodTurnIds)
+    steps += FTurns[static_cast<size_t>(turn)].Phases.size();
+  return steps;
+}
+
+// Every move of a turn of the period changes by the drift from one period to the next: the
+// turns hold for as long as the first and the last of the moves both lie where they hold.
+int64_t TTonePhase::PeriodsAhead(int64_t Count, TPeriod& Period) {
+  EnterTurn();
+  if (FTurn < 0 || FInTurn != 0 || !FPeriodAgain)
+    return 0;
+  Period.Steps = PeriodSteps();
+  Period.Turns = FPeriodTurnIds.data();
+  Period.Moves = FPeriodMoves.data();
+  Period.Drift = FDrift;
+  int64_t periods = Count / static_cast<int64_t>(Period.Steps);
+  for (size_t j = 0; j < FPeriodTurns && periods > 0; ++j) {
+    const TTurn& turn = FTurns[static_cast<size_t>(FPeriodTurnIds[j])];
+    const double move = FPeriodMoves[j];
+    // The drift is whole grains of the turn: it is the change of two moves of it that hold.
+    if (!HoldsMove(turn, move))
+      return 0;
+    if (FDrift == 0)
+      continue;
+    const double room = (FDrift > 0 ? turn.Highest - move : move - turn.Lowest) / std::abs(FDrift);
+    if (room < static_cast<double>(periods))
+      periods = static_cast<int64_t>(room) + 1;
+    while (periods > 0 && !HoldsMove(turn, move + static_cast<double>(periods - 1) * FDrift))
+      --periods;
+  }
+  return periods;
+}
+
+void TTonePhase::JumpPeriods(int64_t Periods) {
+  const double ahead = static_cast<double>(Periods - 1) * FDrift;
+  for (double& move : FPeriodMoves)
+    move += ahead;
+  const TTurn& first = FTurns[static_cast<size_t>(FPeriodTurnIds[0])];
+  FPhase = first.Start + (FPeriodMoves[0] + FDrift);
+  FLastTurn = FPeriodTurnIds[FPeriodTurns - 1];
+  FTurn = -1;
+  FMoveTurned = false;
+}
+
 inline void TTonePhase::TurnMove() {
   if (FMoveTurned)
     return;
@@ -88,27 +152,31 @@ inline void TTonePhase::MoveInTurn(size_t Steps) {
     return;
   }
   FPhase = turn.Start + FMove + turn.Offset;
+  Wrapped();
   FLastTurn = FTurn;
   FTurn = -1;
 }
 
-inline TToneSpan TTonePhase::NextSpan(size_t Count) {
+inline TToneSpan TTonePhase::NextSpan(size_t Count, bool Sines) {
   EnterTurn();
   TToneSpan span;
   if (FTurn < 0) {
     FOnePhase = FPhase;
-    FOneSine = TToneSine::Table()(FPhase);
+    FOneSine = Sines ? TToneSine::Table()(FPhase) : 0;
     span.Count = 1;
     span.Phases = &FOnePhase;
     span.Sines = &FOneSine;
     span.Cosines = &FNoCosine;
-    FPhase = Next(FPhase);
+    StepAlone();
     FLastTurn = -1;
     FMoveTurned = false;
     return span;
   }
-  TurnMove();
+  if (Sines)
+    TurnMove();
   const TTurn& turn = FTurns[static_cast<size_t>(FTurn)];
+  span.Turn = FTurn;
+  span.InTurn = FInTurn;
   span.Count = std::min(Count, turn.Phases.size() - FInTurn);
   span.Phases = turn.Phases.data() + FInTurn;
   span.Sines = turn.Sines.data() + FInTurn;
@@ -120,9 +188,23 @@ inline TToneSpan TTonePhase::NextSpan(size_t Count) {
   return span;
 }
 
+TToneSpan TTonePhase::NextSteps(size_t Count) {
+  return NextSpan(Count, false);
+}
+
+void TTonePhase::MovedTurn(const TToneSpan& Span, double* Phases, double* Sines) const {
+  const TTurn& turn = FTurns[static_cast<size_t>(Span.Turn)];
+  double cos, sin;
+  TToneSine::Table().CosSin(Span.Move, cos, sin);
+  for (size_t i = 0; i < turn.Phases.size(); ++i) {
+    Phases[i] = turn.Phases[i] + Span.Move;
+    Sines[i] = turn.Sines[i] * cos + turn.Cosines[i] * sin;
+  }
+}
+
 void TTonePhase::Fill(double* Phases, double* Sines, size_t Count) {
   while (Count > 0) {
-    const TToneSpan span = NextSpan(Count);
+    const TToneSpan span = NextSpan(Count, true);
     const double move = span.Move, cos = span.MoveCos, sin = span.MoveSin;
     for (size_t i = 0; i < span.Count; ++i) {
       Phases[i] = span.Phases[i] + move;
@@ -140,9 +222,15 @@ void TTonePhase::Skip(int64_t Count) {
   while (Count > 0) {
     EnterTurn();
     if (FTurn < 0) {
-      FPhase = Next(FPhase);
+      StepAlone();
       FLastTurn = -1;
       --Count;
+      continue;
+    }
+    TPeriod period;
+    if (const int64_t periods = PeriodsAhead(Count, period)) {
+      JumpPeriods(periods);
+      Count -= periods * static_cast<int64_t>(period.Steps);
       continue;
     }
     const size_t left = FTurns[static_cast<size_t>(FTurn)].Phases.size() - FInTurn;

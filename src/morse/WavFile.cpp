@@ -6,11 +6,12 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
 
-constexpr size_t ChunkSamples = 16384;
+constexpr size_t PieceSamples = 16384;
 
 // The samples go out as the machine holds them; a WAV file wants them little-endian.
 static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "WAV samples are written in the machine's order");
@@ -48,13 +49,20 @@ TWavResult WriteMorseWav(const QString& Path, TKeyer& Keyer, int64_t TotalSample
     const std::string header = WavHeader(Keyer.SampleRate(), TotalSamples);
     if (!File.Write(header.data(), static_cast<qint64>(header.size())))
       return false;
-    std::vector<int16_t> chunk(ChunkSamples);
+    // Rendered a piece at a time, for the progress, and written a chunk at a time.
+    std::vector<int16_t> chunk(WavChunkSamples);
+    size_t filled = 0;
     int64_t done = 0;
     while (!Keyer.AtEnd()) {
-      const size_t count = Keyer.Render(chunk.data(), chunk.size());
-      if (!File.Write(reinterpret_cast<const char*>(chunk.data()),
-                      static_cast<qint64>(count * sizeof(int16_t))))
-        return false;
+      const size_t count =
+          Keyer.Render(chunk.data() + filled, std::min(PieceSamples, chunk.size() - filled));
+      filled += count;
+      if (filled == chunk.size() || Keyer.AtEnd()) {
+        if (!File.Write(reinterpret_cast<const char*>(chunk.data()),
+                        static_cast<qint64>(filled * sizeof(int16_t))))
+          return false;
+        filled = 0;
+      }
       done += static_cast<int64_t>(count);
       if (Progress && !Progress(done, TotalSamples)) {
         cancelled = true;

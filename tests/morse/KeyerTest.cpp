@@ -231,11 +231,12 @@ namespace {
 class TSampleBySampleKeyer {
 public:
   TSampleBySampleKeyer(std::shared_ptr<const TRadiogramLines> Lines, const TMorseOptions& Options)
-      : FOptions(ValidMorseOptions(Options)),
-        FElements(RadiogramElements(std::move(Lines), TKeyRange{}, FOptions)),
-        FPhaseStep(2 * M_PI * FOptions.Tone / FOptions.SampleRate),
-        FEdge(std::max(1, static_cast<int>(std::lround(0.005 * FOptions.SampleRate)))),
-        FGain(FOptions.Volume / 100.0 * 32767) {}
+      : TSampleBySampleKeyer(RadiogramElements(std::move(Lines), TKeyRange{}, Options),
+                             ValidMorseOptions(Options).SampleRate, ValidMorseOptions(Options).Tone,
+                             ValidMorseOptions(Options).Volume / 100.0 * 32767) {}
+  TSampleBySampleKeyer(std::unique_ptr<TMorseElements> Elements, int Rate, double Tone, double Gain)
+      : FRate(Rate), FElements(std::move(Elements)), FPhaseStep(2 * M_PI * Tone / Rate),
+        FEdge(std::max(1, static_cast<int>(std::lround(0.005 * Rate)))), FGain(Gain) {}
 
   std::vector<int16_t> RenderAll(std::vector<int64_t>& Characters) {
     std::vector<int16_t> samples;
@@ -253,7 +254,7 @@ private:
       if (!FElements->Next(element))
         return false;
       FTime += element.Seconds;
-      FElementEnd = std::llround(FTime * FOptions.SampleRate);
+      FElementEnd = std::llround(FTime * FRate);
     } while (FElementEnd <= FSample);
     if (element.Mark && !FMark) {
       FRise = 0;
@@ -295,7 +296,7 @@ private:
     return true;
   }
 
-  TMorseOptions FOptions;
+  int FRate;
   std::unique_ptr<TMorseElements> FElements;
   double FPhaseStep;
   int FEdge;
@@ -360,23 +361,69 @@ TEST(Keyer, GivesTheSamplesItAlwaysGaveOverTenMinutes) {
   std::string text = "Ш";
   for (int line = 0; line < 24; ++line)
     text += "\nПРИВЕТ 12345 ЭХО ЖЁЩ 90 КОНЕЦ";
-  TMorseOptions options;
-  options.SampleRate = 48000;
-  options.Tone = 701;
-  options.Volume = 100;
-  ExpectTheSamplesItAlwaysGave(Radiogram(text.c_str()), options);
+  // Also a tone whose turns come back every two: whole periods of it are copied, and the drift
+  // of their moves must stop the copying before a sample would round otherwise.
+  struct Case {
+    int Rate, Tone;
+  };
+  for (const Case c : {Case{48000, 701}, Case{22050, 700}}) {
+    TMorseOptions options;
+    options.SampleRate = c.Rate;
+    options.Tone = c.Tone;
+    options.Volume = 100;
+    ExpectTheSamplesItAlwaysGave(Radiogram(text.c_str()), options);
+  }
+}
+
+TEST(Keyer, GivesTheSamplesItAlwaysGaveThroughMarksOfManyPeriods) {
+  // Marks of 18 s at a tone whose period is a second: many periods of each are copied at once,
+  // and before three minutes are keyed the drift of their moves must stop a copy short.
+  struct Case {
+    int Rate, Tone;
+  };
+  for (const Case c : {Case{48000, 701}, Case{44100, 2999}}) {
+    const auto elements = [] {
+      return std::make_unique<TMorseElements>(
+          std::make_unique<TMorseWalkerSource>(Radiogram("Ш\nТТТТТТТТТТ"), TKeyRange{}),
+          TMorseTiming{1, 0});
+    };
+    std::vector<int64_t> characters;
+    const auto expected =
+        TSampleBySampleKeyer(elements(), c.Rate, c.Tone, 32767).RenderAll(characters);
+    TMorseStation station(elements(), c.Rate, c.Tone);
+    std::vector<int16_t> samples(expected.size() + 1);
+    size_t done = 0;
+    for (size_t count = 1; done < samples.size(); count = count * 3 % 1000003) {
+      const size_t rendered =
+          station.RenderPcm(samples.data() + done, std::min(count, samples.size() - done), 32767);
+      done += rendered;
+      if (rendered == 0)
+        break;
+    }
+    samples.resize(done);
+    ASSERT_EQ(samples.size(), expected.size()) << c.Tone;
+    const auto first = std::mismatch(samples.begin(), samples.end(), expected.begin());
+    EXPECT_EQ(first.first, samples.end())
+        << c.Tone << " Hz: sample " << first.first - samples.begin();
+  }
 }
 
 TEST(TonePhase, IsTheRunningSumOfTheStepAndItsSineThroughFillsAndSkips) {
   struct Case {
     int Rate, Tone;
+    size_t PeriodTurns; // whole periods are jumped
+    double Nudge = 0;   // of the step
   };
   // Ties in the last bit near a full turn (282 Hz at 8 kHz), sums past 8 (2999 Hz), the
-  // longest turns (200 Hz at 48 kHz) and a tone whose turns never repeat exactly.
-  for (const Case c : {Case{8000, 282}, Case{8000, 2999}, Case{11025, 700}, Case{22050, 1234},
-                       Case{48000, 200}, Case{48000, 701}}) {
-    const double step = 2 * M_PI * c.Tone / c.Rate;
-    TTonePhase tone(step);
+  // longest turns (200 Hz at 48 kHz) and a tone whose turns never repeat exactly; each with the
+  // turns of its period, and 700 Hz also without. A step a little off a whole part of the turn
+  // moves the start of its turns on quickly, so that jumps end where a turn takes a step less.
+  for (const Case c :
+       {Case{8000, 282, 141}, Case{8000, 2999, 2999}, Case{11025, 700, 4}, Case{22050, 1234, 617},
+        Case{48000, 200, 1}, Case{48000, 701, 701}, Case{22050, 700, 2}, Case{22050, 700, 1},
+        Case{8000, 200, 1, 1e-6}, Case{8000, 200, 1, -1e-6}}) {
+    const double step = 2 * M_PI * c.Tone / c.Rate + c.Nudge;
+    TTonePhase tone(step, c.PeriodTurns);
     TMorseRandom random(static_cast<uint64_t>(c.Tone));
     double sum = 0, worstSine = 0;
     for (int64_t at = 0; at < 20 * c.Rate;) {
