@@ -210,6 +210,9 @@ TEST_F(FormProgressTest, ControlsAreNamedFromTheLanguageFile) {
                                 w.GridSigns->item(0, 0)->toolTip()};
   };
   EXPECT_EQ(names(*russian), names(*builtIn));
+  // A screen reader names the grid and the list as their captions read, without the colon.
+  EXPECT_EQ(builtIn->GridSigns->accessibleName(), QString::fromUtf8("Ошибки по знакам"));
+  EXPECT_EQ(english->ListConfusions->accessibleName(), "Frequent confusions");
   const std::vector<QString> eng = names(*english);
   EXPECT_EQ(eng[0], "Progress: " + QString::fromUtf8("Иванов"));
   EXPECT_EQ(eng[5], "&History as CSV...");
