@@ -256,6 +256,10 @@ void TFormProgress::ShowAccuracy(const std::vector<TAccuracyPoint>& History) {
   chart->addAxis(axisY, Qt::AlignLeft);
   chart->addAxis(axisLesson, Qt::AlignRight);
   axisX->setLabelFormat(QStringLiteral("%d"));
+  // Ticks on whole rounds, under the points.
+  axisX->setTickType(QValueAxis::TicksDynamic);
+  axisX->setTickAnchor(1);
+  axisX->setTickInterval(data.RoundTickStep);
 
   SeriesAccuracy = new QLineSeries;
   SeriesAccuracy->setName(QText("SeriesAccuracy"));
