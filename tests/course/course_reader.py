@@ -10,6 +10,7 @@ Usage: course_reader.py <pid> <command> [arguments]
   cells <name>           prints the names of the table's cells so named, one a line
   description <name>     waits until the widget so named has a description, prints it
   press <name>           presses the button so named
+  item <name>            waits until a menu item so named shows
 Every wait ends with a failure after 20 seconds, or READER_SECONDS.
 """
 import os
@@ -113,6 +114,9 @@ def main():
         print(wait_for("a description of " + argument,
                        lambda: next((n.description for n in nodes(app)
                                      if n.name == argument and n.description), None)))
+    elif command == "item":
+        wait_for("the menu item " + argument,
+                 lambda: named(app, argument, (pyatspi.ROLE_MENU_ITEM,)))
     elif command == "press":
         button = wait_for(argument, lambda: named(app, argument, (pyatspi.ROLE_PUSH_BUTTON,)))
         button.queryAction().doAction(0)

@@ -51,11 +51,20 @@ start_program() {
     QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 }
 
-# open_course: Сервис › Курс...; sets course to its window.
+# need <description> <command...>: a check the rest of the script stands on; the script ends
+# when it fails.
+need() {
+  e2e_check "$@" && return 0
+  e2e_finish
+  exit 1
+}
+
+# open_course: Сервис › Курс..., its key pressed once the menu shows it; sets course to the
+# window.
 open_course() {
   e2e_key alt+Cyrillic_es
-  e2e_key Cyrillic_ka
-  course=$(e2e_wait_window '^Курс$' none 10) && e2e_activate "$course"
+  reader item 'Курс...' >/dev/null && e2e_key Cyrillic_ka &&
+    course=$(e2e_wait_window '^Курс$' none 10) && e2e_activate "$course"
 }
 
 # percent <accuracy>: as the window writes it, one decimal after a comma.
@@ -105,11 +114,11 @@ take_lesson() {
   e2e_activate "$course"
   record_start "$E2E_TMP/lesson$lesson.raw"
   e2e_key alt+Cyrillic_en
-  e2e_check "lesson $lesson: its copy radiogram opens after the newest sign" \
+  need "lesson $lesson: its copy radiogram opens after the newest sign" \
     e2e_wait_window "Приём: урок $lesson" none 30 >/dev/null
   groups=$(reader label 'группа [0-9]+ из [0-9]+' | sed -E 's/.* из ([0-9]+).*/\1/')
   e2e_screenshot "lesson$lesson-keying"
-  e2e_check "lesson $lesson is keyed to its end" keyed_to_end
+  need "lesson $lesson is keyed to its end" keyed_to_end
   e2e_record_stop
   heard=$("$decode" "$E2E_TMP/lesson$lesson.raw" "$rate")
   e2e_log "lesson $lesson heard: $heard"
@@ -123,7 +132,7 @@ take_lesson() {
   done
   e2e_screenshot "lesson$lesson-copy"
   e2e_key ctrl+Return
-  e2e_check "lesson $lesson: Ctrl+Enter checks the copy and stores the round" \
+  need "lesson $lesson: Ctrl+Enter checks the copy and stores the round" \
     e2e_wait_until 10 attempts_are "$lesson"
   read -ra SENT <<<"$(reader text 'Передано' | tail -n +2 | tr '\n' ' ')"
   e2e_check "lesson $lesson: the window shows the $groups groups sent" test "${#SENT[@]}" = "$groups"
@@ -171,7 +180,7 @@ stored_is() {
 accuracy_of() { query "SELECT accuracy FROM attempt WHERE lesson = $1"; }
 
 if start_program; then
-  e2e_check "Сервис › Курс... opens the course window" open_course
+  need "Сервис › Курс... opens the course window" open_course
   e2e_check "a new trainee, named by the login, starts on lesson 1" test "$(reader value 'Урок')" = 1
   e2e_screenshot course-first
 
@@ -214,18 +223,18 @@ if start_program; then
     e2e_process_gone "$E2E_APP_PID" && break
     READER_SECONDS=5 reader press 'Нет' 2>/dev/null
   done
-  e2e_check "the program ends" e2e_wait_exit 10
+  need "the program ends" e2e_wait_exit 10
 fi
 
 if start_program; then
-  e2e_check "after the restart the course window opens" open_course
+  need "after the restart the course window opens" open_course
   e2e_check "with the trainee on lesson 2" test "$(reader value 'Урок')" = 2
   e2e_check "and how far lesson 2's round left them" \
     reader label "^Последние попытки: $acc2 %; .* До перехода не хватает $short %\."
   e2e_screenshot course-restarted
   e2e_key alt+Cyrillic_ghe
   progress=$(e2e_wait_window "^Успехи: $trainee\$" none 10)
-  e2e_check "Прогресс... opens the trainee's progress window" test -n "$progress"
+  need "Прогресс... opens the trainee's progress window" test -n "$progress"
   e2e_check "its accuracy chart holds both rounds, up to lesson 2" test \
     "$(reader description 'Точность по попыткам')" = 'Попытка: 2; Урок: 2; Зачёт: 90 %'
   e2e_check "its chart of days holds today" test "$(reader description 'Урок и скорость по дням')" = 'День: 1'
