@@ -15,6 +15,7 @@
 #include "Unit_FormCourse.h"
 #include "Unit_FormAbout.h"
 #include "Unit_FormMain.h"
+#include "WordLists.h"
 
 #include <QApplication>
 #include <QDir>
@@ -52,7 +53,8 @@ public:
     FDialogMorse = new TDialogMorse;
     FFormCopyCheck = new TFormCopyCheck;
     FormMain->AttachFormCopyCheck(FFormCopyCheck);
-    FFormCourse = new TFormCourse;
+    FFormCourse = new TFormCourse({FormMain->IniFileName, FormMain->LanguageFileName,
+                                   FormMain->ExeDir + CourseDataFolder});
     FormMain->AttachFormCourse(FFormCourse);
     FFormCourse->StoreFileName =
         DatabaseFileName(FormMain->ExeDir, IsInstalledCopy(FormMain->ExeDir));

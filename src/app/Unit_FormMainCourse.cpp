@@ -61,6 +61,12 @@ void TFormMain::AttachFormCourse(TFormCourse* Window) {
   Window->FrameMorseOptions = [] {
     return DialogMorse() ? DialogMorse()->Options() : TMorseOptions();
   };
+  // The transmission settings show their speeds in the unit the course chose.
+  Window->FrameSpeedUnitChanged = [](TSpeedUnit Unit) {
+    if (DialogMorse())
+      DialogMorse()->SetSpeedUnit(Unit);
+  };
+  Window->FrameSpeedUnitChanged(Window->Settings().SpeedUnit);
 }
 
 void TFormMain::ServiceCourseExecute() {

@@ -4,11 +4,11 @@
 #include "Application.h"
 #include "CodePages.h"
 #include "CopyReport.h"
-#include "FormMainShared.h"
 #include "IniFile.h"
 #include "LessonText.h"
 #include "ModalUI.h"
 #include "Placement.h"
+#include "SpeedSpinBox.h"
 #include "Unit_FormCopyCheck.h"
 #include "WordLists.h"
 
@@ -16,10 +16,12 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -52,14 +54,35 @@ const std::vector<std::pair<const char*, const char*>>& WindowTextDefaults() {
       {"LabelOrder", "&Порядок знаков:"},
       {"LabelOwnOrder", "Сво&й порядок:"},
       {"LabelLesson", "У&рок:"},
-      {"LabelCharSpeed", "Скорость &знаков, зн/мин:"},
-      {"LabelOverallSpeed", "О&бщая скорость, зн/мин:"},
+      {"LabelKind", "&Вид текста:"},
+      {"KindGroups", "группы"},
+      {"KindWords", "слова"},
+      {"KindCallsigns", "позывные"},
+      {"LabelCharSpeed", "Скорость &знаков:"},
+      {"LabelOverallSpeed", "О&бщая скорость:"},
+      {"LabelSpeedUnit", "Единиц&ы скорости:"},
+      {"UnitCpm", "зн/мин"},
+      {"UnitWpm", "сл/мин (PARIS)"},
       {"LabelPassMark", "Прох&одной балл, %:"},
       {"CheckBoxByErrors", "Доли знаков по о&шибкам"},
       {"ButtonStart", "&Начать урок"},
       {"ButtonCheck", "Пров&ерить"},
       {"ButtonNext", "С&ледующий урок"},
       {"ButtonProgress", "Про&гресс..."},
+      {"GroupBoxTest", "Зачёт"},
+      {"LabelTestMinutes", "Длительнос&ть, мин:"},
+      {"LabelTestCharSpeed", "Скорость зн&аков:"},
+      {"LabelTestOverallSpeed", "Об&щая скорость:"},
+      {"LabelTestRule", "Правило оцен&ки:"},
+      {"RuleErrors", "ошибки на текст"},
+      {"RuleSolid", "слитный приём"},
+      {"LabelTestMaxErrors", "Допу&стимо ошибок:"},
+      {"ButtonTest", "Сдать за&чёт"},
+      {"TestCopyCaption", "Приём: зачёт, урок %s"},
+      {"TestKeying",
+       "Передаётся зачёт по уроку %s. Принимайте в окно «%s»; Ctrl+Enter — проверить."},
+      {"TestResult", "Урок %s: %s"},
+      {"TestSentName", "зачёт, урок %s"},
       {"ButtonClose", "Закрыть"},
       {"LabelSent", "Передано:"},
       {"MemoReport", "Результат проверки"},
@@ -126,6 +149,22 @@ TBandConditions BandOf(const TMorseOptions& Options) {
   return band;
 }
 
+// Kept in words of their own, the same in every language: the rule with its bound, and the
+// figures the judgement rests on.
+TTestOutcome TestOutcomeOf(const TTestResult& Result) {
+  TTestOutcome outcome;
+  const std::string sent = "sent=" + std::to_string(Result.SymbolsSent);
+  if (Result.Rule == TTestRule::ErrorsPerText) {
+    outcome.Rule = "errors<=" + std::to_string(Result.MaxErrors);
+    outcome.Figures = "errors=" + std::to_string(Result.Errors) + ";" + sent;
+  } else {
+    outcome.Rule = "solid>=" + std::to_string(Result.RunNeeded);
+    outcome.Figures = "run=" + std::to_string(Result.LongestRun) + ";" + sent;
+  }
+  outcome.Passed = Result.Passed;
+  return outcome;
+}
+
 TLessonAttempt LessonAttemptOf(const TAttempt& Attempt) {
   TLessonAttempt attempt;
   attempt.SymbolsSent = Attempt.SymbolsSent;
@@ -139,26 +178,27 @@ TFormCourse* FormCourse() {
   return GFormCourse;
 }
 
-TFormCourse::TFormCourse(QWidget* Parent)
+TFormCourse::TFormCourse(const TFormCourseFiles& Files, QWidget* Parent)
     : QDialog(Parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint) {
+                          Qt::WindowCloseButtonHint),
+      FFiles(Files) {
   setObjectName(QString::fromLatin1(Section));
   setModal(false);
   CreateComponents();
   GFormCourse = this;
+  const TIniFile ini(FFiles.IniFileName);
+  CourseSettingsRead(ini, SettingsSection, FSettings);
+  FSettings = ValidCourseSettings(FSettings);
+  InitLanguage(FFiles.LanguageFileName);
+  SpinPassMark->setValue(FSettings.PassMark);
   // Until the settings file places it, the window keeps to the right of the screen, off the
-  // copy radiogram the trainee types into.
+  // copy radiogram the trainee types into; its size follows its texts.
   resize(sizeHint().expandedTo(QSize(640, 620)));
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect area = screen->availableGeometry();
     move(std::max(area.left(), area.right() - width() - 20), area.top() + 40);
   }
-  PlacementRead(FormMain()->IniFileName, this, Section);
-  const TIniFile ini(FormMain()->IniFileName);
-  CourseSettingsRead(ini, SettingsSection, FSettings);
-  FSettings = ValidCourseSettings(FSettings);
-  InitLanguage(FormMain()->LanguageFileName);
-  SpinPassMark->setValue(FSettings.PassMark);
+  PlacementRead(FFiles.IniFileName, this, Section);
 }
 
 TFormCourse::~TFormCourse() {
@@ -177,6 +217,11 @@ void TFormCourse::CreateComponents() {
     box->setRange(Min, Max);
     return box;
   };
+  const auto speed = [this] {
+    auto* box = new TSpeedSpinBox(this);
+    box->setRange(MinMorseSpeed, MaxMorseSpeed);
+    return box;
+  };
   ComboBoxTrainee = new QComboBox(this);
   LabelTrainee = label(ComboBoxTrainee);
   EditName = new QLineEdit(this);
@@ -190,13 +235,29 @@ void TFormCourse::CreateComponents() {
   SpinLesson = spin(1, 1);
   LabelLesson = label(SpinLesson);
   LabelLessonSigns = new QLabel(this);
-  SpinCharSpeed = spin(MinMorseSpeed, MaxMorseSpeed);
+  ComboBoxKind = new QComboBox(this);
+  LabelKind = label(ComboBoxKind);
+  SpinCharSpeed = speed();
   LabelCharSpeed = label(SpinCharSpeed);
-  SpinOverallSpeed = spin(MinMorseSpeed, MaxMorseSpeed);
+  SpinOverallSpeed = speed();
   LabelOverallSpeed = label(SpinOverallSpeed);
+  ComboBoxSpeedUnit = new QComboBox(this);
+  LabelSpeedUnit = label(ComboBoxSpeedUnit);
   SpinPassMark = spin(MinPassMark, MaxPassMark);
   LabelPassMark = label(SpinPassMark);
   CheckBoxByErrors = new QCheckBox(this);
+  GroupBoxTest = new QGroupBox(this);
+  SpinTestMinutes = spin(MinLessonMinutes, MaxLessonMinutes);
+  LabelTestMinutes = label(SpinTestMinutes);
+  SpinTestCharSpeed = speed();
+  LabelTestCharSpeed = label(SpinTestCharSpeed);
+  SpinTestOverallSpeed = speed();
+  LabelTestOverallSpeed = label(SpinTestOverallSpeed);
+  ComboBoxTestRule = new QComboBox(this);
+  LabelTestRule = label(ComboBoxTestRule);
+  SpinTestMaxErrors = spin(0, 999);
+  LabelTestMaxErrors = label(SpinTestMaxErrors);
+  ButtonTest = new QPushButton(this);
   ButtonStart = new QPushButton(this);
   ButtonStart->setDefault(true);
   ButtonCheck = new QPushButton(this);
@@ -237,14 +298,34 @@ void TFormCourse::CreateComponents() {
   grid->addWidget(LabelLesson, 4, 0);
   grid->addWidget(SpinLesson, 4, 1);
   grid->addWidget(LabelLessonSigns, 4, 2, 1, 2);
-  grid->addWidget(LabelCharSpeed, 5, 0);
-  grid->addWidget(SpinCharSpeed, 5, 1);
-  grid->addWidget(LabelOverallSpeed, 6, 0);
-  grid->addWidget(SpinOverallSpeed, 6, 1);
-  grid->addWidget(LabelPassMark, 7, 0);
-  grid->addWidget(SpinPassMark, 7, 1);
-  grid->addWidget(CheckBoxByErrors, 7, 2, 1, 2);
+  grid->addWidget(LabelKind, 5, 0);
+  grid->addWidget(ComboBoxKind, 5, 1);
+  grid->addWidget(LabelCharSpeed, 6, 0);
+  grid->addWidget(SpinCharSpeed, 6, 1);
+  grid->addWidget(LabelSpeedUnit, 6, 2);
+  grid->addWidget(ComboBoxSpeedUnit, 6, 3);
+  grid->addWidget(LabelOverallSpeed, 7, 0);
+  grid->addWidget(SpinOverallSpeed, 7, 1);
+  grid->addWidget(LabelPassMark, 8, 0);
+  grid->addWidget(SpinPassMark, 8, 1);
+  grid->addWidget(CheckBoxByErrors, 8, 2, 1, 2);
   grid->setColumnStretch(1, 1);
+  auto* test = new QGridLayout(GroupBoxTest);
+  const std::pair<QLabel*, QWidget*> testRows[] = {{LabelTestMinutes, SpinTestMinutes},
+                                                   {LabelTestCharSpeed, SpinTestCharSpeed},
+                                                   {LabelTestOverallSpeed, SpinTestOverallSpeed},
+                                                   {LabelTestRule, ComboBoxTestRule},
+                                                   {LabelTestMaxErrors, SpinTestMaxErrors}};
+  for (const auto& [caption, control] : testRows) {
+    const int row = test->rowCount();
+    test->addWidget(caption, row, 0);
+    test->addWidget(control, row, 1);
+  }
+  test->addWidget(ButtonTest, test->rowCount(), 1);
+  test->setRowStretch(test->rowCount(), 1);
+  auto* settings = new QHBoxLayout;
+  settings->addLayout(grid, 1);
+  settings->addWidget(GroupBoxTest);
   auto* round = new QHBoxLayout;
   round->addWidget(ButtonStart);
   round->addWidget(ButtonCheck);
@@ -261,17 +342,19 @@ void TFormCourse::CreateComponents() {
   close->addStretch(1);
   close->addWidget(ButtonClose);
   auto* layout = new QVBoxLayout(this);
-  layout->addLayout(grid);
+  layout->addLayout(settings);
   layout->addLayout(round);
   layout->addWidget(LabelState);
   layout->addWidget(LabelHowFar);
   layout->addLayout(sides, 1);
   layout->addLayout(close);
 
-  QWidget* order[] = {ComboBoxTrainee,  EditName,     ButtonAdd,        ButtonRename,
-                      ComboBoxOrder,    EditOwnOrder, SpinLesson,       SpinCharSpeed,
-                      SpinOverallSpeed, SpinPassMark, CheckBoxByErrors, ButtonStart,
-                      ButtonCheck,      ButtonNext,   ButtonProgress,   MemoSent,
+  QWidget* order[] = {ComboBoxTrainee,  EditName,          ButtonAdd,         ButtonRename,
+                      ComboBoxOrder,    EditOwnOrder,      SpinLesson,        ComboBoxKind,
+                      SpinCharSpeed,    ComboBoxSpeedUnit, SpinOverallSpeed,  SpinPassMark,
+                      CheckBoxByErrors, SpinTestMinutes,   SpinTestCharSpeed, SpinTestOverallSpeed,
+                      ComboBoxTestRule, SpinTestMaxErrors, ButtonTest,        ButtonStart,
+                      ButtonCheck,      ButtonNext,        ButtonProgress,    MemoSent,
                       MemoReport,       ButtonClose};
   for (size_t i = 1; i < std::size(order); ++i)
     setTabOrder(order[i - 1], order[i]);
@@ -291,7 +374,8 @@ void TFormCourse::CreateComponents() {
       OrderChanged();
     }
   });
-  for (QSpinBox* box : {SpinLesson, SpinCharSpeed, SpinOverallSpeed})
+  for (QSpinBox* box :
+       std::initializer_list<QSpinBox*>{SpinLesson, SpinCharSpeed, SpinOverallSpeed})
     connect(box, &QSpinBox::editingFinished, this, [this] {
       if (!FFilling)
         KeepTrainee();
@@ -300,6 +384,18 @@ void TFormCourse::CreateComponents() {
     if (!FFilling)
       KeepTrainee();
   });
+  connect(ComboBoxKind, qOverload<int>(&QComboBox::activated), this, [this](int Index) {
+    FTrainee.TextKind = Index;
+    KeepTrainee();
+  });
+  connect(ComboBoxSpeedUnit, qOverload<int>(&QComboBox::activated), this,
+          [this] { SpeedUnitChanged(); });
+  for (QSpinBox* box : std::initializer_list<QSpinBox*>{SpinTestMinutes, SpinTestCharSpeed,
+                                                        SpinTestOverallSpeed, SpinTestMaxErrors})
+    connect(box, qOverload<int>(&QSpinBox::valueChanged), this, [this] { KeepTestSettings(); });
+  connect(ComboBoxTestRule, qOverload<int>(&QComboBox::activated), this,
+          [this] { KeepTestSettings(); });
+  connect(ButtonTest, &QPushButton::clicked, this, [this] { ButtonTestClick(); });
   connect(SpinPassMark, qOverload<int>(&QSpinBox::valueChanged), this, [this](int Value) {
     FSettings.PassMark = Value;
     ShowHowFar();
@@ -317,25 +413,41 @@ void TFormCourse::InitLanguage(const std::string& FileName) {
   for (const auto& [key, utf8] : WindowTextDefaults())
     FWindowTexts[key] = language.ReadString(Section, key, AnsiText(utf8));
   FTexts = ReadCourseTexts(FileName);
+  for (const TCopyReportText& text : CopyReportTextDefaults())
+    FReportTexts[text.Key] =
+        AnsiToOem(language.ReadString("FormCopyCheck", text.Key, AnsiText(text.Utf8Default)));
+  const QString point =
+      QLocale(Q(language.ReadString("LanguageFile", "Locale", "ru"))).decimalPoint();
+  FDecimalPoint =
+      point.size() == 1 && point[0].unicode() < 128 ? static_cast<char>(point[0].unicode()) : ',';
   FStoreTexts.Read(FileName);
   setWindowTitle(Q(Text("Caption")));
-  const std::pair<QWidget*, const char*> captions[] = {{LabelTrainee, "LabelTrainee"},
-                                                       {LabelName, "LabelName"},
-                                                       {ButtonAdd, "ButtonAdd"},
-                                                       {ButtonRename, "ButtonRename"},
-                                                       {LabelOrder, "LabelOrder"},
-                                                       {LabelOwnOrder, "LabelOwnOrder"},
-                                                       {LabelLesson, "LabelLesson"},
-                                                       {LabelCharSpeed, "LabelCharSpeed"},
-                                                       {LabelOverallSpeed, "LabelOverallSpeed"},
-                                                       {LabelPassMark, "LabelPassMark"},
-                                                       {CheckBoxByErrors, "CheckBoxByErrors"},
-                                                       {ButtonStart, "ButtonStart"},
-                                                       {ButtonCheck, "ButtonCheck"},
-                                                       {ButtonNext, "ButtonNext"},
-                                                       {ButtonProgress, "ButtonProgress"},
-                                                       {ButtonClose, "ButtonClose"},
-                                                       {LabelSent, "LabelSent"}};
+  const std::pair<QWidget*, const char*> captions[] = {
+      {LabelTrainee, "LabelTrainee"},
+      {LabelName, "LabelName"},
+      {ButtonAdd, "ButtonAdd"},
+      {ButtonRename, "ButtonRename"},
+      {LabelOrder, "LabelOrder"},
+      {LabelOwnOrder, "LabelOwnOrder"},
+      {LabelLesson, "LabelLesson"},
+      {LabelKind, "LabelKind"},
+      {LabelSpeedUnit, "LabelSpeedUnit"},
+      {LabelCharSpeed, "LabelCharSpeed"},
+      {LabelOverallSpeed, "LabelOverallSpeed"},
+      {LabelPassMark, "LabelPassMark"},
+      {CheckBoxByErrors, "CheckBoxByErrors"},
+      {ButtonStart, "ButtonStart"},
+      {ButtonCheck, "ButtonCheck"},
+      {ButtonNext, "ButtonNext"},
+      {ButtonProgress, "ButtonProgress"},
+      {LabelTestMinutes, "LabelTestMinutes"},
+      {LabelTestCharSpeed, "LabelTestCharSpeed"},
+      {LabelTestOverallSpeed, "LabelTestOverallSpeed"},
+      {LabelTestRule, "LabelTestRule"},
+      {LabelTestMaxErrors, "LabelTestMaxErrors"},
+      {ButtonTest, "ButtonTest"},
+      {ButtonClose, "ButtonClose"},
+      {LabelSent, "LabelSent"}};
   for (const auto& [widget, key] : captions) {
     const QString text = Q(Text(key));
     if (auto* caption = qobject_cast<QLabel*>(widget)) {
@@ -348,14 +460,68 @@ void TFormCourse::InitLanguage(const std::string& FileName) {
     }
   }
   MemoReport->setAccessibleName(AccessibleOf(Text("MemoReport")));
+  GroupBoxTest->setTitle(Q(Text("GroupBoxTest")));
+  // The test's speeds read as the lesson's do; their names tell them apart.
+  for (QWidget* control :
+       std::initializer_list<QWidget*>{SpinTestMinutes, SpinTestCharSpeed, SpinTestOverallSpeed,
+                                       ComboBoxTestRule, SpinTestMaxErrors})
+    control->setAccessibleName(GroupBoxTest->title() + QStringLiteral(": ") +
+                               control->accessibleName());
   FFilling = true;
-  const int order = ComboBoxOrder->currentIndex();
-  ComboBoxOrder->clear();
+  const auto fill = [](QComboBox* Box, const QStringList& Items) {
+    const int chosen = Box->currentIndex();
+    Box->clear();
+    Box->addItems(Items);
+    Box->setCurrentIndex(std::max(chosen, 0));
+  };
+  QStringList orders;
   for (const char* key : {"OrderLatin", "OrderLatin2", "OrderRussian", "OrderOwn"})
-    ComboBoxOrder->addItem(Q(CourseText(FTexts, key)));
-  ComboBoxOrder->setCurrentIndex(std::max(order, 0));
+    orders << Q(CourseText(FTexts, key));
+  fill(ComboBoxOrder, orders);
+  fill(ComboBoxKind, {Q(Text("KindGroups")), Q(Text("KindWords")), Q(Text("KindCallsigns"))});
+  fill(ComboBoxSpeedUnit, {Q(Text("UnitCpm")), Q(Text("UnitWpm"))});
+  fill(ComboBoxTestRule, {Q(Text("RuleErrors")), Q(Text("RuleSolid"))});
   FFilling = false;
+  ShowTestSettings();
   ShowTrainee();
+}
+
+void TFormCourse::ShowTestSettings() {
+  FFilling = true;
+  ComboBoxSpeedUnit->setCurrentIndex(FSettings.SpeedUnit == TSpeedUnit::Wpm ? 1 : 0);
+  SpinTestMinutes->setValue(FSettings.TestMinutes);
+  SpinTestCharSpeed->setValue(FSettings.TestCharSpeed);
+  SpinTestOverallSpeed->setValue(FSettings.TestOverallSpeed);
+  ComboBoxTestRule->setCurrentIndex(FSettings.TestRule == TTestRule::SolidCopy ? 1 : 0);
+  SpinTestMaxErrors->setValue(FSettings.TestMaxErrors);
+  FFilling = false;
+  EnableButtons();
+  SpeedUnitChanged();
+}
+
+void TFormCourse::KeepTestSettings() {
+  if (FFilling)
+    return;
+  FSettings.TestMinutes = SpinTestMinutes->value();
+  FSettings.TestCharSpeed = SpinTestCharSpeed->value();
+  FSettings.TestOverallSpeed = SpinTestOverallSpeed->value();
+  FSettings.TestFarnsworth = FSettings.TestOverallSpeed < FSettings.TestCharSpeed;
+  FSettings.TestRule =
+      ComboBoxTestRule->currentIndex() == 1 ? TTestRule::SolidCopy : TTestRule::ErrorsPerText;
+  FSettings.TestMaxErrors = SpinTestMaxErrors->value();
+  EnableButtons();
+}
+
+// Every speed of the window in the unit chosen; the transmission settings follow.
+void TFormCourse::SpeedUnitChanged() {
+  FSettings.SpeedUnit = ComboBoxSpeedUnit->currentIndex() == 1 ? TSpeedUnit::Wpm : TSpeedUnit::Cpm;
+  const QString suffix =
+      Q(CourseText(FTexts, FSettings.SpeedUnit == TSpeedUnit::Wpm ? "SpeedWpm" : "SpeedCpm", {""}));
+  for (TSpeedSpinBox* box :
+       {SpinCharSpeed, SpinOverallSpeed, SpinTestCharSpeed, SpinTestOverallSpeed})
+    box->SetUnit(FSettings.SpeedUnit, suffix);
+  if (FrameSpeedUnitChanged)
+    FrameSpeedUnitChanged(FSettings.SpeedUnit);
 }
 
 std::string TFormCourse::Text(const std::string& Key,
@@ -374,8 +540,8 @@ std::string TFormCourse::Text(const std::string& Key,
 void TFormCourse::FormDestroy() {
   Application().Run(
       [this] {
-        PlacementWrite(FormMain()->IniFileName, this, Section);
-        TIniFile ini(FormMain()->IniFileName);
+        PlacementWrite(FFiles.IniFileName, this, Section);
+        TIniFile ini(FFiles.IniFileName);
         CourseSettingsWrite(ini, SettingsSection, FSettings);
         ini.UpdateFile();
       },
@@ -410,6 +576,7 @@ void TFormCourse::OpenStore(const std::string& FileName) {
                                                                           : FSettings.Order);
     trainee.CharSpeed = FSettings.CharSpeed;
     trainee.OverallSpeed = FSettings.OverallSpeed;
+    trainee.TextKind = static_cast<int>(FSettings.Kind);
     try {
       if (FStore)
         trainee = FStore->AddTrainee(trainee);
@@ -476,6 +643,7 @@ void TFormCourse::ShowTrainee() {
     if (FTrainee.Order == BuiltInOrder(BuiltInKinds[i]))
       kind = i;
   ComboBoxOrder->setCurrentIndex(kind);
+  ComboBoxKind->setCurrentIndex(std::clamp(FTrainee.TextKind, 0, ComboBoxKind->count() - 1));
   EditOwnOrder->setEnabled(kind == 3);
   LabelOwnOrder->setEnabled(kind == 3);
   if (kind == 3)
@@ -543,7 +711,8 @@ void TFormCourse::KeepTrainee() {
       trainee = FTrainee;
   const bool changed = FTrainee.Order != FKept.Order || FTrainee.Lesson != FKept.Lesson ||
                        FTrainee.CharSpeed != FKept.CharSpeed ||
-                       FTrainee.OverallSpeed != FKept.OverallSpeed;
+                       FTrainee.OverallSpeed != FKept.OverallSpeed ||
+                       FTrainee.TextKind != FKept.TextKind;
   if (FStore && FTrainee.Id != 0 && changed &&
       Application().Run([this] { FStore->SaveCourseState(FTrainee); }, this))
     FKept = FTrainee;
@@ -594,7 +763,7 @@ std::vector<TLessonAttempt> TFormCourse::LastAttempts() {
   }
   std::vector<TLessonAttempt> last;
   for (const TAttempt& attempt : attempts)
-    if (attempt.TraineeId == FTrainee.Id && attempt.Order == FTrainee.Order &&
+    if (!attempt.Test && attempt.TraineeId == FTrainee.Id && attempt.Order == FTrainee.Order &&
         attempt.Lesson == FTrainee.Lesson)
       last.push_back(LessonAttemptOf(attempt));
   return last;
@@ -614,55 +783,77 @@ void TFormCourse::EnableButtons() {
   const bool keying = FPhase == TPhase::Introduction || FPhase == TPhase::Lesson;
   for (QWidget* control : std::initializer_list<QWidget*>{
            ComboBoxTrainee, EditName, ButtonAdd, ButtonRename, ComboBoxOrder, EditOwnOrder,
-           SpinLesson, SpinCharSpeed, SpinOverallSpeed})
+           SpinLesson, ComboBoxKind, SpinCharSpeed, SpinOverallSpeed, GroupBoxTest})
     control->setEnabled(FPhase == TPhase::Idle || FPhase == TPhase::Checked);
+  SpinTestMaxErrors->setEnabled(ComboBoxTestRule->currentIndex() == 0);
+  LabelTestMaxErrors->setEnabled(SpinTestMaxErrors->isEnabled());
   if (FPhase == TPhase::Idle || FPhase == TPhase::Checked)
     EditOwnOrder->setEnabled(ComboBoxOrder->currentIndex() == 3);
   ButtonAdd->setEnabled(ButtonAdd->isEnabled() && FStore);
   ButtonRename->setEnabled(ButtonRename->isEnabled() && FStore);
   ButtonStart->setEnabled(!keying && FPhase != TPhase::Copying);
+  ButtonTest->setEnabled(ButtonStart->isEnabled());
   ButtonProgress->setEnabled(FrameShowProgress && FStore && FTrainee.Id != 0);
   ButtonCheck->setEnabled((FPhase == TPhase::Lesson || FPhase == TPhase::Copying) && FCopy);
 }
 
-void TFormCourse::ButtonStartClick() {
+// The round takes the trainee's place in the course as the window shows it now.
+bool TFormCourse::BeginRound() {
   if (FPhase == TPhase::Introduction || FPhase == TPhase::Lesson || FPhase == TPhase::Copying)
-    return;
+    return false;
   std::string order;
   if (!ChosenOrder(order))
-    return;
+    return false;
   if (order != FTrainee.Order)
     OrderChanged();
   KeepTrainee();
+  KeepTestSettings();
   FRoundOrder = FTrainee.Order;
   FRoundLesson = FTrainee.Lesson;
-  TCourseSettings settings = FSettings;
+  TCourseSettings& settings = FRoundSettings;
+  settings = FSettings;
   settings.Order = TCourseOrderKind::Own;
   settings.OwnOrder = FRoundOrder;
   settings.Lesson = FRoundLesson;
-  settings.Kind = TLessonTextKind::Groups;
+  settings.Kind = TLessonTextKind(FTrainee.TextKind);
   settings.CharSpeed = FTrainee.CharSpeed;
   settings.OverallSpeed = FTrainee.OverallSpeed;
   settings.Farnsworth = FTrainee.OverallSpeed < FTrainee.CharSpeed;
   settings = ValidCourseSettings(settings);
+  return true;
+}
+
+void TFormCourse::PrepareRound(const std::vector<std::string>& Lines, const TMorseTiming& Timing,
+                               bool Test) {
+  FRoundIsTest = Test;
+  FSentLines = Lines;
+  FRoundOptions = WithSpeeds(FrameMorseOptions ? FrameMorseOptions() : TMorseOptions(), Timing);
+  FRoundOptions.HideText = false;
+  FCopy = nullptr;
+  FResult = TCopyCheckResult();
+  FTestResult = TTestResult();
+  MemoSent->clear();
+  MemoReport->clear();
+  ButtonNext->setEnabled(false);
+}
+
+void TFormCourse::ButtonStartClick() {
+  if (!BeginRound())
+    return;
   const TSignShares shares = CheckBoxByErrors->isChecked()
                                  ? LessonSharesByErrors(FRoundOrder, FRoundLesson, Samples())
                                  : LessonShares(FRoundOrder, FRoundLesson);
+  // Read for each lesson, so that a list the user replaced counts at once.
+  const std::vector<std::string> words = FRoundSettings.Kind == TLessonTextKind::Words
+                                             ? ReadWordLists(FFiles.WordListFolder)
+                                             : std::vector<std::string>();
   const TLessonText text =
-      MakeLessonText(settings, FRoundOrder, shares, {}, std::random_device{}(), FTexts);
+      MakeLessonText(FRoundSettings, FRoundOrder, shares, words, std::random_device{}(), FTexts);
   if (!text.Valid()) {
     ModalUI().ErrorBox(this, Application().Title, text.Message);
     return;
   }
-  FSentLines = text.Lines;
-  FRoundOptions =
-      WithSpeeds(FrameMorseOptions ? FrameMorseOptions() : TMorseOptions(), LessonTiming(settings));
-  FRoundOptions.HideText = false;
-  FCopy = nullptr;
-  FResult = TCopyCheckResult();
-  MemoSent->clear();
-  MemoReport->clear();
-  ButtonNext->setEnabled(false);
+  PrepareRound(text.Lines, LessonTiming(FRoundSettings), false);
   const unsigned char newest = NewestSign(FRoundOrder, FRoundLesson);
   auto introduction =
       std::make_shared<const TRadiogramLines>(IntroductionLines(FRoundOrder, FRoundLesson, FTexts));
@@ -676,27 +867,48 @@ void TFormCourse::ButtonStartClick() {
   }
 }
 
-// After the newest sign: the lesson, and the radiogram its copy goes into.
+// A test brings no new sign: its text is keyed at once.
+void TFormCourse::ButtonTestClick() {
+  if (!BeginRound())
+    return;
+  const TLessonText text =
+      MakeTestText(FRoundSettings, FRoundOrder, std::random_device{}(), FTexts);
+  if (!text.Valid()) {
+    ModalUI().ErrorBox(this, Application().Title, text.Message);
+    return;
+  }
+  PrepareRound(text.Lines, TestTiming(FRoundSettings), true);
+  FPhase = TPhase::Introduction;
+  StartLesson();
+}
+
+// After the newest sign: the round's text, and the radiogram its copy goes into. A test that
+// cannot be keyed does not begin.
 void TFormCourse::StartLesson() {
   if (FPhase != TPhase::Introduction)
     return;
+  auto lines = std::make_shared<const TRadiogramLines>(FSentLines);
   FPhase = TPhase::Lesson;
+  const bool keying = FrameKey && FrameKey(lines, FRoundOptions, [this] {
+                        if (FPhase == TPhase::Lesson)
+                          FPhase = TPhase::Copying;
+                        EnableButtons();
+                      });
+  if (!keying && FRoundIsTest) {
+    FPhase = TPhase::Idle;
+    LabelState->clear();
+    EnableButtons();
+    return;
+  }
+  if (!keying)
+    FPhase = TPhase::Copying;
   const std::string lesson = std::to_string(FRoundLesson);
-  AttachCopy(FrameOpenCopy ? FrameOpenCopy(Text("CopyCaption", {lesson}), FSentLines.front())
-                           : nullptr);
+  const std::string caption = Text(FRoundIsTest ? "TestCopyCaption" : "CopyCaption", {lesson});
+  AttachCopy(FrameOpenCopy ? FrameOpenCopy(caption, FSentLines.front()) : nullptr);
   FStartedAt = QDateTime::currentSecsSinceEpoch();
   FDuration.start();
-  LabelState->setText(Q(Text("Keying", {lesson, Text("CopyCaption", {lesson})})));
+  LabelState->setText(Q(Text(FRoundIsTest ? "TestKeying" : "Keying", {lesson, caption})));
   EnableButtons();
-  auto lines = std::make_shared<const TRadiogramLines>(FSentLines);
-  if (!FrameKey(lines, FRoundOptions, [this] {
-        if (FPhase == TPhase::Lesson)
-          FPhase = TPhase::Copying;
-        EnableButtons();
-      })) {
-    FPhase = TPhase::Copying;
-    EnableButtons();
-  }
 }
 
 void TFormCourse::AttachCopy(TFormChild* Copy) {
@@ -752,6 +964,8 @@ TAttempt TFormCourse::AttemptOfRound() const {
     sign.TakenFor = tally.TakenFor;
     attempt.Signs.push_back(sign);
   }
+  if (FRoundIsTest)
+    attempt.Test = TestOutcomeOf(FTestResult);
   return attempt;
 }
 
@@ -773,16 +987,33 @@ void TFormCourse::ButtonCheckClick() {
   MemoSent->setPlainText(sent.join(QChar('\n')));
   const std::string lesson = std::to_string(FRoundLesson);
   QStringList report;
-  for (const std::string& line :
-       CopyReportLines(FResult, DefaultCopyReportTexts(), AnsiToOem(FCopy->Caption()),
-                       AnsiToOem(Text("SentName", {lesson}))))
+  for (const std::string& line : CopyReportLines(
+           FResult, FReportTexts, AnsiToOem(FCopy->Caption()),
+           AnsiToOem(Text(FRoundIsTest ? "TestSentName" : "SentName", {lesson})), FDecimalPoint))
     report << Q(OemToAnsi(line));
   MemoReport->setPlainText(report.join(QChar('\n')));
 
+  if (FRoundIsTest)
+    ShowTestResult(lesson);
+  else
+    ShowLessonResult(lesson);
+  EnableButtons();
+  StoreResult(AttemptOfRound());
+  ShowHowFar();
+  if (ButtonNext->isEnabled())
+    ButtonNext->setFocus();
+}
+
+void TFormCourse::ShowTestResult(const std::string& Lesson) {
+  FTestResult = JudgeTest(FResult, FRoundSettings);
+  LabelState->setText(Q(Text("TestResult", {Lesson, TestResultText(FTestResult, FTexts)})));
+}
+
+void TFormCourse::ShowLessonResult(const std::string& Lesson) {
   const TLessonAttempt attempt = AttemptOf(FResult);
   const bool passed = LessonPassed(attempt, FSettings.PassMark);
   std::string state =
-      Text("Result", {lesson, PercentText(attempt.Accuracy()),
+      Text("Result", {Lesson, PercentText(attempt.Accuracy()),
                       std::to_string(std::max(0, attempt.SymbolsSent - attempt.Errors)),
                       std::to_string(attempt.SymbolsSent), std::to_string(FSettings.PassMark)});
   const bool last = FRoundLesson >= LessonCount(FRoundOrder);
@@ -791,11 +1022,6 @@ void TFormCourse::ButtonCheckClick() {
                           : Text("ResultPassed", {std::to_string(FRoundLesson + 1)}));
   LabelState->setText(Q(state));
   ButtonNext->setEnabled(passed && !last && FTrainee.Order == FRoundOrder);
-  EnableButtons();
-  StoreResult(AttemptOfRound());
-  ShowHowFar();
-  if (ButtonNext->isEnabled())
-    ButtonNext->setFocus();
 }
 
 // A result that cannot be kept is still shown; the message says why it was not kept, and the

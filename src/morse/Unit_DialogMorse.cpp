@@ -6,6 +6,7 @@
 #include "IniFile.h"
 #include "ModalUI.h"
 #include "Placement.h"
+#include "SpeedSpinBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,6 +29,13 @@ TDialogMorse* GDialogMorse = nullptr;
 
 QSpinBox* NewSpinEdit(QWidget* Parent, const char* Name, int Min, int Max) {
   auto* edit = new QSpinBox(Parent);
+  edit->setObjectName(Name);
+  edit->setRange(Min, Max);
+  return edit;
+}
+
+TSpeedSpinBox* NewSpeedEdit(QWidget* Parent, const char* Name, int Min, int Max) {
+  auto* edit = new TSpeedSpinBox(Parent);
   edit->setObjectName(Name);
   edit->setRange(Min, Max);
   return edit;
@@ -82,13 +90,13 @@ void TDialogMorse::CreateComponents() {
   GroupBoxSpeed = new QGroupBox(this);
   GroupBoxSpeed->setObjectName("GroupBoxSpeed");
   auto* speed = new QGridLayout(GroupBoxSpeed);
-  SpinEditCharSpeed = NewSpinEdit(GroupBoxSpeed, "SpinEditCharSpeed", 10, 600);
+  SpinEditCharSpeed = NewSpeedEdit(GroupBoxSpeed, "SpinEditCharSpeed", 10, 600);
   LabelCharSpeed = NewLabel(GroupBoxSpeed, "LabelCharSpeed", SpinEditCharSpeed);
   AddRow(speed, LabelCharSpeed, SpinEditCharSpeed);
   CheckBoxFarnsworth = new QCheckBox(GroupBoxSpeed);
   CheckBoxFarnsworth->setObjectName("CheckBoxFarnsworth");
   AddRow(speed, CheckBoxFarnsworth, nullptr);
-  SpinEditOverallSpeed = NewSpinEdit(GroupBoxSpeed, "SpinEditOverallSpeed", 10, 600);
+  SpinEditOverallSpeed = NewSpeedEdit(GroupBoxSpeed, "SpinEditOverallSpeed", 10, 600);
   LabelOverallSpeed = NewLabel(GroupBoxSpeed, "LabelOverallSpeed", SpinEditOverallSpeed);
   AddRow(speed, LabelOverallSpeed, SpinEditOverallSpeed);
   layout->addWidget(GroupBoxSpeed);
@@ -136,7 +144,7 @@ void TDialogMorse::CreateComponents() {
   CheckBoxQrm = new QCheckBox(GroupBoxBand);
   CheckBoxQrm->setObjectName("CheckBoxQrm");
   AddRow(band, CheckBoxQrm, nullptr);
-  SpinEditQrmSpeed = NewSpinEdit(GroupBoxBand, "SpinEditQrmSpeed", 10, 600);
+  SpinEditQrmSpeed = NewSpeedEdit(GroupBoxBand, "SpinEditQrmSpeed", 10, 600);
   LabelQrmSpeed = NewLabel(GroupBoxBand, "LabelQrmSpeed", SpinEditQrmSpeed);
   AddRow(band, LabelQrmSpeed, SpinEditQrmSpeed);
   SpinEditQrmOffset = NewSpinEdit(GroupBoxBand, "SpinEditQrmOffset", -1500, 1500);
@@ -175,9 +183,9 @@ void TDialogMorse::InitLanguage(const std::string& Path) {
   };
   setWindowTitle(text("Caption", "Параметры передачи"));
   GroupBoxSpeed->setTitle(text("GroupBoxSpeed", "Скорость"));
-  LabelCharSpeed->setText(text("CharSpeed", "Скорость знаков, зн/мин"));
+  LabelCharSpeed->setText(text("CharSpeed", "Скорость знаков"));
   CheckBoxFarnsworth->setText(text("Farnsworth", "Удлинять интервалы до общей скорости"));
-  LabelOverallSpeed->setText(text("OverallSpeed", "Общая скорость, зн/мин"));
+  LabelOverallSpeed->setText(text("OverallSpeed", "Общая скорость"));
   GroupBoxSound->setTitle(text("GroupBoxSound", "Звук"));
   LabelTone->setText(text("Tone", "Тон, Гц"));
   LabelVolume->setText(text("Volume", "Громкость, %"));
@@ -190,12 +198,21 @@ void TDialogMorse::InitLanguage(const std::string& Path) {
   LabelQsbDepth->setText(text("QsbDepth", "Глубина замираний, %"));
   LabelQsbPeriod->setText(text("QsbPeriod", "Период замираний, с"));
   CheckBoxQrm->setText(text("Qrm", "Помеха от другой станции (QRM)"));
-  LabelQrmSpeed->setText(text("QrmSpeed", "Скорость помехи, зн/мин"));
+  LabelQrmSpeed->setText(text("QrmSpeed", "Скорость помехи"));
   LabelQrmOffset->setText(text("QrmOffset", "Сдвиг тона помехи, Гц"));
   LabelQrmLevel->setText(text("QrmLevel", "Уровень помехи, дБ"));
   LabelSeed->setText(text("Seed", "Зерно случайных помех"));
+  FUnitNames[0] = QChar(' ') + text("UnitCpm", "зн/мин");
+  FUnitNames[1] = QChar(' ') + text("UnitWpm", "сл/мин");
+  SetSpeedUnit(FSpeedUnit);
   ButtonOk->setText(AnsiToQString(FormMain()->OtherText("ButtonOk")));
   ButtonCancel->setText(AnsiToQString(FormMain()->OtherText("ButtonCancel")));
+}
+
+void TDialogMorse::SetSpeedUnit(TSpeedUnit Unit) {
+  FSpeedUnit = Unit;
+  for (TSpeedSpinBox* speed : {SpinEditCharSpeed, SpinEditOverallSpeed, SpinEditQrmSpeed})
+    speed->SetUnit(Unit, FUnitNames[Unit == TSpeedUnit::Wpm ? 1 : 0]);
 }
 
 void TDialogMorse::OptionsLoad() {

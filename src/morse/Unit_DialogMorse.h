@@ -3,6 +3,8 @@
 // pause before keying and band conditions. It is the store of these options while the program runs;
 // its placement and options live in section Morse of the settings file.
 #include "MorseOptions.h"
+#include "MorseSpeedUnit.h"
+#include "SpeedSpinBox.h"
 
 #include <QDialog>
 
@@ -28,6 +30,8 @@ public:
   // Shows the window modally; OK keeps what was set, Cancel or closing restores the options.
   void ShowModal();
   void InitLanguage(const std::string& Path);
+  // The unit the speeds are shown and typed in; the options keep characters per minute.
+  void SetSpeedUnit(TSpeedUnit Unit);
   void OptionsLoad();
   void OptionsSave();
   void ButtonOkClick();
@@ -35,10 +39,10 @@ public:
 
   QGroupBox* GroupBoxSpeed;
   QLabel* LabelCharSpeed;
-  QSpinBox* SpinEditCharSpeed;
+  TSpeedSpinBox* SpinEditCharSpeed;
   QCheckBox* CheckBoxFarnsworth;
   QLabel* LabelOverallSpeed;
-  QSpinBox* SpinEditOverallSpeed;
+  TSpeedSpinBox* SpinEditOverallSpeed;
   QGroupBox* GroupBoxSound;
   QLabel* LabelTone;
   QSpinBox* SpinEditTone;
@@ -59,7 +63,7 @@ public:
   QSpinBox* SpinEditQsbPeriod;
   QCheckBox* CheckBoxQrm;
   QLabel* LabelQrmSpeed;
-  QSpinBox* SpinEditQrmSpeed;
+  TSpeedSpinBox* SpinEditQrmSpeed;
   QLabel* LabelQrmOffset;
   QSpinBox* SpinEditQrmOffset;
   QLabel* LabelQrmLevel;
@@ -79,6 +83,8 @@ private:
   void EnableControls();
 
   TMorseOptions FOptions;
+  TSpeedUnit FSpeedUnit = TSpeedUnit::Cpm;
+  QString FUnitNames[2]; // characters and words per minute, after a speed
 };
 
 // The transmission settings window of the running program; none before it is created.

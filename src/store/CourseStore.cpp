@@ -233,10 +233,12 @@ TTrainee TraineeFrom(const QSqlQuery& Row) {
   trainee.Lesson = Row.value(3).toInt();
   trainee.CharSpeed = Row.value(4).toInt();
   trainee.OverallSpeed = Row.value(5).toInt();
+  trainee.TextKind = Row.value(6).toInt();
   return trainee;
 }
 
-const char* const TraineeColumns = "id, name, course_order, lesson, char_speed, overall_speed";
+const char* const TraineeColumns =
+    "id, name, course_order, lesson, char_speed, overall_speed, text_kind";
 
 } // namespace
 
@@ -290,9 +292,9 @@ TTrainee TCourseStore::AddTrainee(const TTrainee& Trainee) {
     FData->CheckName(Db, Trainee.Name, 0);
     TTrainee added = Trainee;
     added.Id = Db.Value("INSERT INTO trainee (name, course_order, lesson, char_speed, "
-                        "overall_speed) VALUES (?, ?, ?, ?, ?) RETURNING id",
+                        "overall_speed, text_kind) VALUES (?, ?, ?, ?, ?, ?) RETURNING id",
                         {FromAnsi(Trainee.Name), FromOem(Trainee.Order), Trainee.Lesson,
-                         Trainee.CharSpeed, Trainee.OverallSpeed})
+                         Trainee.CharSpeed, Trainee.OverallSpeed, Trainee.TextKind})
                    .toLongLong();
     transaction.Commit();
     return added;
@@ -313,10 +315,10 @@ void TCourseStore::SaveCourseState(const TTrainee& Trainee) {
   FData->Writing([&](TSqlConnection& Db) {
     TWriteTransaction transaction(Db);
     FData->CheckTrainee(Db, Trainee.Id);
-    Db.Run("UPDATE trainee SET course_order = ?, lesson = ?, char_speed = ?, overall_speed = ? "
-           "WHERE id = ?",
+    Db.Run("UPDATE trainee SET course_order = ?, lesson = ?, char_speed = ?, overall_speed = ?, "
+           "text_kind = ? WHERE id = ?",
            {FromOem(Trainee.Order), Trainee.Lesson, Trainee.CharSpeed, Trainee.OverallSpeed,
-            ::Id(Trainee.Id)});
+            Trainee.TextKind, ::Id(Trainee.Id)});
     transaction.Commit();
   });
 }

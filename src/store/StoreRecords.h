@@ -18,6 +18,8 @@ struct TTrainee {
   int Lesson = 1;
   int CharSpeed = 60;    // characters per minute
   int OverallSpeed = 30; // characters per minute
+  // What the lessons' texts are made of, as the course numbers its kinds (groups first).
+  int TextKind = 0;
 };
 
 struct TBandConditions {

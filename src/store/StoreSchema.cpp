@@ -113,8 +113,13 @@ const TSchemaStep Version2 = {
     " SUM(accuracy) FROM attempt GROUP BY trainee_id, local_day",
 };
 
+// Version 3: each trainee's kind of lesson text; the trainees before it had groups.
+const TSchemaStep Version3 = {
+    "ALTER TABLE trainee ADD COLUMN text_kind INTEGER NOT NULL DEFAULT 0",
+};
+
 const std::vector<const TSchemaStep*>& Steps() {
-  static const std::vector<const TSchemaStep*> steps = {&Version1, &Version2};
+  static const std::vector<const TSchemaStep*> steps = {&Version1, &Version2, &Version3};
   return steps;
 }
 

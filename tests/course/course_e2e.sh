@@ -2,7 +2,8 @@
 # A trainee takes a lesson as a user does, through a sound server of the test's own: Сервис ›
 # Курс... opens the course window, "Начать урок" keys the newest sign alone five times, then the
 # lesson into a copy radiogram titled with it; the trainee types a copy and Ctrl+Enter checks
-# it, and the round is in the database beside the program.
+# it, and the round is in the database beside the program. "Сдать зачёт" then keys a test with no
+# newest sign before it, and its copy is stored as a test judged by its rule.
 # Usage: course_e2e.sh <built program folder> <morse_decode>
 source "$(dirname "$0")/../e2e/lib.sh"
 decode=$2
@@ -10,7 +11,7 @@ e2e_setup "$1" || exit 1
 
 rate=22050
 # A long lead-in: the recording of a stream that has just started may stutter at first.
-printf '[Morse]\r\nSampleRate=%s\r\nVolume=70\r\nLeadIn=1000\r\n[Course]\r\nCharSpeed=150\r\nOverallSpeed=150\r\nFarnsworth=0\r\n' \
+printf '[Morse]\r\nSampleRate=%s\r\nVolume=70\r\nLeadIn=1000\r\n[Course]\r\nCharSpeed=150\r\nOverallSpeed=150\r\nFarnsworth=0\r\nTestCharSpeed=150\r\nTestOverallSpeed=150\r\n' \
   "$rate" >"$E2E_INI"
 
 e2e_check "the test's sound server runs" e2e_start_sound_server "$rate"
@@ -68,5 +69,20 @@ if e2e_start_program env PULSE_SERVER="$PULSE_SERVER"; then
     test "$round" = "1|150|1|1"
   e2e_check "and its signs are the lesson's, K and M" test \
     "$(query 'SELECT sign FROM attempt_sign ORDER BY sign' | tr '\n' ' ')" = "75 77 "
+
+  e2e_activate "$course"
+  # "Сдать зачёт" by its mnemonic.
+  e2e_key alt+Cyrillic_che
+  test_copy=$(e2e_wait_window 'Приём: зачёт, урок 1' none 30)
+  e2e_check "a test opens its copy at once, with no newest sign first" test -n "$test_copy"
+  e2e_activate "$E2E_WIN"
+  xdotool type --delay 40 'kmmkm'
+  e2e_key ctrl+Return
+  e2e_check "the test's copy is checked and stored" wait_attempts 2
+  e2e_screenshot test-checked
+  outcome=$(query 'SELECT is_test, test_rule, test_passed, char_speed FROM attempt ORDER BY id DESC LIMIT 1')
+  e2e_log "the test stored (test, rule, passed, speed): $outcome"
+  e2e_check "a copy of one group of many fails the test by errors per text, kept as a test" \
+    test "$outcome" = "1|errors<=5|0|150"
 fi
 e2e_finish

@@ -36,6 +36,7 @@ TEST_F(CourseStoreTest, TraineesAreListedByNameAndKeepTheirOwnCourseState) {
   ivanov.Lesson = 4;
   ivanov.CharSpeed = 80;
   ivanov.OverallSpeed = 50;
+  ivanov.TextKind = 2;
   Store->SaveCourseState(ivanov);
 
   Store = Open(); // what was written is on disk
@@ -46,7 +47,9 @@ TEST_F(CourseStoreTest, TraineesAreListedByNameAndKeepTheirOwnCourseState) {
   EXPECT_EQ(trainees[0].Lesson, 4);
   EXPECT_EQ(trainees[0].CharSpeed, 80);
   EXPECT_EQ(trainees[0].OverallSpeed, 50);
+  EXPECT_EQ(trainees[0].TextKind, 2);
   EXPECT_EQ(trainees[1].Id, petrov.Id);
+  EXPECT_EQ(trainees[1].TextKind, 0);
   EXPECT_EQ(trainees[1].Lesson, 1);
   EXPECT_EQ(trainees[1].Order, "");
 

@@ -85,6 +85,8 @@ void ExpectVersion1Records(TCourseStore& Store) {
   ASSERT_EQ(Store.Trainees().size(), 1u);
   EXPECT_EQ(Store.Trainee(1).Name, Ansi("Иванов"));
   EXPECT_EQ(Store.Trainee(1).Order, Oem("КМУ"));
+  // A trainee from before the lesson's kinds keeps the groups.
+  EXPECT_EQ(Store.Trainee(1).TextKind, 0);
   EXPECT_EQ(Store.AccuracyHistory(1).size(), 3u);
   const std::vector<TDayProgress> days = Store.DailyProgress(1);
   ASSERT_EQ(days.size(), 2u);
@@ -111,13 +113,15 @@ void ExpectVersion1Records(TCourseStore& Store) {
 
 struct TOlderVersion {
   int Version;
+  int FilledAt; // the version whose program wrote the records, brought up to Version after
   std::function<void(TSqlConnection&)> Fill;
   std::function<void(TCourseStore&)> Expect;
 };
 
 const TOlderVersion OlderVersions[] = {
-    {0, nullptr, [](TCourseStore& Store) { EXPECT_TRUE(Store.Trainees().empty()); }},
-    {1, FillVersion1, ExpectVersion1Records},
+    {0, 0, nullptr, [](TCourseStore& Store) { EXPECT_TRUE(Store.Trainees().empty()); }},
+    {1, 1, FillVersion1, ExpectVersion1Records},
+    {2, 1, FillVersion1, ExpectVersion1Records},
 };
 
 using StoreFileTest = TStoreFolderTest;
@@ -150,10 +154,12 @@ TEST_F(StoreFileTest, EveryOlderVersionIsBroughtUpWithItsRecords) {
     {
       auto db = Connect(Path(name));
       TWriteTransaction transaction(*db);
-      if (older.Version > 0)
-        ApplySchemaSteps(*db, 0, older.Version);
+      if (older.FilledAt > 0)
+        ApplySchemaSteps(*db, 0, older.FilledAt);
       if (older.Fill)
         older.Fill(*db);
+      if (older.Version > older.FilledAt)
+        ApplySchemaSteps(*db, older.FilledAt, older.Version);
       transaction.Commit();
       ASSERT_EQ(db->SchemaVersion(), older.Version);
     }
