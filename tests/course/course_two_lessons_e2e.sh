@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # A trainee takes two lessons as a user does, hearing them through a sound server of the test's
 # own and typing the copies with errors chosen beforehand: lesson 1 with two signs taken for
-# others passes and moves the trainee to lesson 2; lesson 2 with two wrong signs in every group
-# and its last group left out fails. The database holds the figures the errors make and the
+# others passes and moves the trainee to lesson 2; lesson 2 with a wrong sign in every group and
+# its last group left out fails. The database holds the figures the errors make and the
 # window says how far the next lesson is. The program is closed and started again: the course
 # window has the trainee on lesson 2, the progress window's charts count both rounds and its grid
 # the signs' errors (read as a screen reader reads them), and the history saved as CSV through
@@ -158,14 +158,15 @@ mangle_lesson1() {
   COPY[0]="$(swap_km "${COPY[0]:0:1}")${COPY[0]:1}"
   COPY[2]="${COPY[2]:0:4}$(swap_km "${COPY[2]:4:1}")"
 }
-# Lesson 2 (K M R): the first and third signs of every group taken for the next sign of the
-# lesson, the last group not copied at all.
+# Lesson 2 (K M R): the first sign of every group taken for the next sign of the lesson, the
+# last group not copied at all. One sign a group keeps the copy's groups nearer to the groups
+# sent under them than to any others, so that the check pairs them as the test counts them.
 next_sign() { case $1 in K) echo M ;; M) echo R ;; *) echo K ;; esac; }
 mangle_lesson2() {
   local g
   COPY=()
   for g in "${HEARD[@]:0:${#HEARD[@]}-1}"; do
-    COPY+=("$(next_sign "${g:0:1}")${g:1:1}$(next_sign "${g:2:1}")${g:3:2}")
+    COPY+=("$(next_sign "${g:0:1}")${g:1}")
   done
 }
 
