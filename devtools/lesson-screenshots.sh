@@ -18,7 +18,7 @@ rm -f "$E2E_PROG"/Tumbel2.sqlite*
 rate=22050
 {
   printf '[FormMain]\r\nTop=20\r\nLeft=10\r\nWidth=600\r\nHeight=520\r\n'
-  printf '[FormCourse]\r\nTop=20\r\nLeft=620\r\n'
+  printf '[FormCourse]\r\nTop=20\r\nLeft=400\r\n'
   printf '[Morse]\r\nSampleRate=%s\r\nVolume=70\r\nLeadIn=1000\r\n' "$rate"
   printf '[Course]\r\nCharSpeed=150\r\nOverallSpeed=150\r\nFarnsworth=0\r\n'
   [ "$LOCALE" = en ] && printf '[Paths]\r\nLanguage=Eng.lng\r\n'
@@ -33,7 +33,12 @@ else
 fi
 
 e2e_start_sound_server "$rate" || exit 1
-shot() { sleep 0.6; import -window "$1" "$OUT/$2.png" && e2e_log "shot: $OUT/$2.png"; }
+# shot <window> <name>: the window raised over the others, as it shows.
+shot() {
+  xdotool windowraise "$1"
+  sleep 0.6
+  import -window "$1" "$OUT/$2.png" && e2e_log "shot: $OUT/$2.png"
+}
 
 # keying: true while the recording has sounded within its last two seconds.
 keying() {
