@@ -23,6 +23,14 @@ constexpr double DayMs = 24.0 * 60 * 60 * 1000;
 // More ticks crowd a chart of the window's width.
 constexpr int MaxTicks = 10;
 
+// The smallest of 1, 2, 5, 10, 20, 50... rounds apart that keeps to the ticks a chart holds.
+int RoundTickStep(size_t Rounds) {
+  for (int power = 1;; power *= 10)
+    for (const int step : {power, 2 * power, 5 * power})
+      if (Rounds <= size_t{MaxTicks} * static_cast<size_t>(step))
+        return step;
+}
+
 } // namespace
 
 TAccuracyChartData AccuracyChart(const std::vector<TAccuracyPoint>& History) {
@@ -45,6 +53,7 @@ TAccuracyChartData AccuracyChart(const std::vector<TAccuracyPoint>& History) {
   }
   if (!History.empty())
     chart.LessonSteps.push_back({History.size() + 0.5, double(History.back().Lesson)});
+  chart.RoundTickStep = RoundTickStep(History.size());
   return chart;
 }
 

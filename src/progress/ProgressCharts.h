@@ -25,6 +25,9 @@ struct TAccuracyChartData {
   // The rounds each new lesson began with, the first round's lesson not counted.
   std::vector<int> StepRounds;
   int MaxLesson = 1;
+  // The rounds between the ticks of the rounds' axis, which fall on whole rounds from the
+  // first: 1, 2 or 5 times a power of ten, ten ticks at most.
+  int RoundTickStep = 1;
 };
 
 TAccuracyChartData AccuracyChart(const std::vector<TAccuracyPoint>& History);

@@ -69,6 +69,14 @@ const std::vector<std::pair<const char*, const char*>>& TextDefaults() {
   return texts;
 }
 
+// A caption's text as a screen reader names its control: no mnemonic's mark, no trailing colon.
+QString AccessibleOf(QString Caption) {
+  Caption.remove(QChar('&'));
+  if (Caption.endsWith(QChar(':')))
+    Caption.chop(1);
+  return Caption;
+}
+
 // Signs per row of the grid.
 constexpr int GridColumns = 10;
 constexpr int CellSize = 34;
@@ -164,12 +172,12 @@ void TFormProgress::CreateComponents() {
   GridSigns->setMinimumWidth(GridColumns * CellSize + 4);
   GridSigns->setMaximumWidth(GridColumns * CellSize + 24);
   LabelSigns->setBuddy(GridSigns);
-  GridSigns->setAccessibleName(QText("LabelSigns").remove('&'));
+  GridSigns->setAccessibleName(AccessibleOf(QText("LabelSigns")));
 
   LabelConfusions = new QLabel(QText("LabelConfusions"), this);
   ListConfusions = new QListWidget(this);
   LabelConfusions->setBuddy(ListConfusions);
-  ListConfusions->setAccessibleName(QText("LabelConfusions").remove('&'));
+  ListConfusions->setAccessibleName(AccessibleOf(QText("LabelConfusions")));
 
   ButtonHistoryCsv = new QPushButton(QText("ButtonHistoryCsv"), this);
   ButtonSignCountsCsv = new QPushButton(QText("ButtonSignCountsCsv"), this);
@@ -248,6 +256,10 @@ void TFormProgress::ShowAccuracy(const std::vector<TAccuracyPoint>& History) {
   chart->addAxis(axisY, Qt::AlignLeft);
   chart->addAxis(axisLesson, Qt::AlignRight);
   axisX->setLabelFormat(QStringLiteral("%d"));
+  // Ticks on whole rounds, under the points.
+  axisX->setTickType(QValueAxis::TicksDynamic);
+  axisX->setTickAnchor(1);
+  axisX->setTickInterval(data.RoundTickStep);
 
   SeriesAccuracy = new QLineSeries;
   SeriesAccuracy->setName(QText("SeriesAccuracy"));

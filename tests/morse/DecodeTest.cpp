@@ -127,3 +127,23 @@ TEST(WavExport, TheHeaderTellsTheLengthOfTheSamples) {
   EXPECT_EQ(rate, 16000);
   EXPECT_EQ(samples.size(), 5u * 16000);
 }
+
+// Runs of characters made of dashes alone, as the first lessons of a course key them, decode
+// as dashes: the gaps inside the characters give the length of a dot.
+TEST(DecodeWav, RunsOfDashesAloneDecodeAsDashes) {
+  const char* const groups = "ММММК ММММО ОММММ ММОММ КМККК";
+  TMorseOptions options;
+  options.CharSpeed = 150;
+  options.SampleRate = 22050;
+  const std::string text = std::string("УРОК\n") + groups;
+  const auto lines = Radiogram(text.c_str());
+  TKeyer keyer(lines, TKeyRange{}, options);
+  QTemporaryDir folder;
+  const QString path = folder.filePath("dashes.wav");
+  ASSERT_EQ(WriteMorseWav(path, keyer, KeyedSampleCount(lines, TKeyRange{}, options), nullptr),
+            TWavResult::Written);
+  std::vector<int16_t> samples;
+  int rate = 0;
+  ASSERT_TRUE(ReadWav(path.toStdString(), samples, rate));
+  EXPECT_EQ(DecodeMorse(samples, rate), groups);
+}

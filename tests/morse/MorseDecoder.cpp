@@ -46,8 +46,9 @@ std::vector<TRun> Runs(const std::vector<double>& Envelope) {
 }
 
 // Whether each mark is a dash: marks split at the geometric middle of the shortest and the
-// longest around it (marks of one kind only count as dots).
-std::vector<bool> Dashes(const std::vector<double>& Marks) {
+// longest around it. Where the marks around are of one kind only, the gaps inside the
+// characters tell: a dot is as long as such a gap, a dash three times as long.
+std::vector<bool> Dashes(const std::vector<double>& Marks, const std::vector<double>& Gaps) {
   const size_t reach = 8;
   std::vector<bool> dashes(Marks.size());
   for (size_t i = 0; i < Marks.size(); ++i) {
@@ -55,7 +56,13 @@ std::vector<bool> Dashes(const std::vector<double>& Marks) {
     const size_t to = std::min(Marks.size(), i + reach + 1);
     const auto [lo, hi] = std::minmax_element(Marks.begin() + static_cast<long>(from),
                                               Marks.begin() + static_cast<long>(to));
-    dashes[i] = *hi >= 2 * *lo && Marks[i] > std::sqrt(*lo * *hi);
+    if (*hi >= 2 * *lo) {
+      dashes[i] = Marks[i] > std::sqrt(*lo * *hi);
+      continue;
+    }
+    const auto first = Gaps.begin() + static_cast<long>(std::min(from, Gaps.size()));
+    const auto last = Gaps.begin() + static_cast<long>(std::min(to, Gaps.size()));
+    dashes[i] = first != last && *lo > 2 * *std::min_element(first, last);
   }
   return dashes;
 }
@@ -78,13 +85,12 @@ const std::map<std::string, std::string>& SignsToText() {
 
 std::string DecodeMorse(const std::vector<int16_t>& Samples, int SampleRate) {
   const std::vector<TRun> runs = Runs(Envelope(Samples, SampleRate));
-  std::vector<double> marks;
+  std::vector<double> marks, gaps;
   for (const TRun& run : runs)
-    if (run.Mark)
-      marks.push_back(run.Length);
+    (run.Mark ? marks : gaps).push_back(run.Length);
   if (marks.empty())
     return std::string();
-  const std::vector<bool> dashes = Dashes(marks);
+  const std::vector<bool> dashes = Dashes(marks, gaps);
   std::vector<double> units(marks.size());
   for (size_t i = 0; i < marks.size(); ++i)
     units[i] = dashes[i] ? marks[i] / 3 : marks[i];

@@ -17,6 +17,7 @@
 #include <QScatterSeries>
 #include <QTableWidget>
 #include <QTest>
+#include <QValueAxis>
 #include <gmock/gmock.h>
 
 #include <set>
@@ -80,6 +81,13 @@ TEST_F(FormProgressTest, TheChartsHoldTheHistoryAgainstThePassMark) {
   EXPECT_EQ(window->SeriesDayLesson->points()[1].y(), 3);
   EXPECT_EQ(window->SeriesCharSpeed->points()[0].y(), 60);
   EXPECT_EQ(window->ChartAccuracy->chart()->series().size(), 4);
+  // The rounds' axis has its ticks under the points, on whole rounds.
+  const auto* rounds =
+      qobject_cast<QValueAxis*>(window->ChartAccuracy->chart()->axes(Qt::Horizontal).value(0));
+  ASSERT_NE(rounds, nullptr);
+  EXPECT_EQ(rounds->tickType(), QValueAxis::TicksDynamic);
+  EXPECT_EQ(rounds->tickAnchor(), 1);
+  EXPECT_EQ(rounds->tickInterval(), 1);
   EXPECT_EQ(window->ChartDays->chart()->series().size(), 3);
 }
 
@@ -210,6 +218,9 @@ TEST_F(FormProgressTest, ControlsAreNamedFromTheLanguageFile) {
                                 w.GridSigns->item(0, 0)->toolTip()};
   };
   EXPECT_EQ(names(*russian), names(*builtIn));
+  // A screen reader names the grid and the list as their captions read, without the colon.
+  EXPECT_EQ(builtIn->GridSigns->accessibleName(), QString::fromUtf8("Ошибки по знакам"));
+  EXPECT_EQ(english->ListConfusions->accessibleName(), "Frequent confusions");
   const std::vector<QString> eng = names(*english);
   EXPECT_EQ(eng[0], "Progress: " + QString::fromUtf8("Иванов"));
   EXPECT_EQ(eng[5], "&History as CSV...");

@@ -47,6 +47,18 @@ TEST_F(ProgressChartsTest, AccuracyFollowsTheRoundsAndTheLessonRisesBetweenThem)
   }
 }
 
+TEST_F(ProgressChartsTest, TheRoundsTicksAreWholeRoundsTenAtMost) {
+  struct TCase {
+    size_t Rounds;
+    int Step;
+  } cases[] = {{0, 1},  {3, 1},   {10, 1},         {11, 2},        {21, 5},
+               {50, 5}, {51, 10}, {100000, 10000}, {100001, 20000}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Rounds);
+    EXPECT_EQ(AccuracyChart(std::vector<TAccuracyPoint>(c.Rounds)).RoundTickStep, c.Step);
+  }
+}
+
 TEST_F(ProgressChartsTest, DaysGiveTheLessonAndTheSpeedsAtLocalMidnight) {
   EXPECT_TRUE(DayChart(Store->DailyProgress(Trainee)).Lesson.empty());
 
