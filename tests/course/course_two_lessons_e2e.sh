@@ -116,7 +116,9 @@ take_lesson() {
   e2e_key alt+Cyrillic_en
   need "lesson $lesson: its copy radiogram opens after the newest sign" \
     e2e_wait_window "Приём: урок $lesson" none 30 >/dev/null
-  groups=$(reader label 'группа [0-9]+ из [0-9]+' | sed -E 's/.* из ([0-9]+).*/\1/')
+  # The status line tells a reader of its changes at most once a second, so for a moment it may
+  # still tell the last sign of the introduction; the lesson's own count comes with its group 1.
+  groups=$(reader label 'группа 1 из [0-9]+' | sed -E 's/.* из ([0-9]+).*/\1/')
   e2e_screenshot "lesson$lesson-keying"
   need "lesson $lesson is keyed to its end" keyed_to_end
   e2e_record_stop
