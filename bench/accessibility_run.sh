@@ -85,6 +85,7 @@ import sys
 
 editors = ("TColorMemo", "QPlainTextEdit", "QScintilla")
 samples = {}  # (case, editor, mode) -> milliseconds of every round, None for a failed round
+cpu = {}  # the same in processor time, which the X server's own work does not blur
 events = {}  # (case, editor) -> events per step of every round
 for path in sys.argv[1:]:
     mode = os.path.basename(path).rsplit("-", 1)[1][:-5]
@@ -93,8 +94,9 @@ for path in sys.argv[1:]:
     for run in runs:
         case, _, editor = run["name"].split("/")[:3]
         scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[run.get("time_unit", "ns")]
-        samples.setdefault((case, editor, mode), []).append(
-            None if run.get("error_occurred") else run["real_time"] * scale)
+        for figures, key in ((samples, "real_time"), (cpu, "cpu_time")):
+            figures.setdefault((case, editor, mode), []).append(
+                None if run.get("error_occurred") else run[key] * scale)
         if mode == "on" and "a11y_events" in run:
             events.setdefault((case, editor), []).append(run["a11y_events"])
 
@@ -107,18 +109,23 @@ def cell(value, width, form="{:.3f}"):
 rounds = max((len(v) for v in samples.values()), default=0)
 print()
 print(f"Accessibility active against off at 354k lines: ms of one step, the median of {rounds} "
-      "rounds; on/off above 1: accessibility costs that much; memo/peer: the memo's figure with "
-      "accessibility on over the peer's")
-print(f"{'case':<24}{'editor':<16}{'off':>10}{'on':>10}{'on/off':>10}{'events':>10}"
-      f"{'memo/peer':>12}")
+      "rounds; on/off above 1: accessibility costs that much (cpu: the same in processor time); "
+      "memo/peer: the memo's figure with accessibility on over the peer's")
+print(f"{'case':<24}{'editor':<16}{'off':>10}{'on':>10}{'on/off':>9}{'cpu off':>10}"
+      f"{'cpu on':>10}{'on/off':>9}{'events':>8}{'memo/peer':>11}")
+
+def ratio(a, b):
+    return a / b if a is not None and b else None
+
 for case in ("keystroke, middle", "undo of a keystroke"):
     memo_on = median(samples.get((case, editors[0], "on")))
     for editor in editors:
-        off = median(samples.get((case, editor, "off")))
-        on = median(samples.get((case, editor, "on")))
+        off, on = (median(samples.get((case, editor, m))) for m in ("off", "on"))
+        cpu_off, cpu_on = (median(cpu.get((case, editor, m))) for m in ("off", "on"))
         ev = median(events.get((case, editor)))
-        ratio = on / off if on is not None and off else None
-        versus = memo_on / on if editor != editors[0] and memo_on is not None and on else None
-        print(f"{case:<24}{editor:<16}{cell(off, 10)}{cell(on, 10)}{cell(ratio, 10, '{:.2f}')}"
-              f"{cell(ev, 10, '{:.1f}')}{cell(versus, 12, '{:.3g}')}")
+        versus = ratio(memo_on, on) if editor != editors[0] else None
+        print(f"{case:<24}{editor:<16}{cell(off, 10)}{cell(on, 10)}"
+              f"{cell(ratio(on, off), 9, '{:.2f}')}{cell(cpu_off, 10)}{cell(cpu_on, 10)}"
+              f"{cell(ratio(cpu_on, cpu_off), 9, '{:.2f}')}{cell(ev, 8, '{:.1f}')}"
+              f"{cell(versus, 11, '{:.3g}')}")
 PY
