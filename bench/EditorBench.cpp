@@ -5,11 +5,17 @@
 // another editor runs beside it: the memo's clipboard listener, for one, asks every new clipboard
 // content for its formats, which makes QPlainTextEdit's copy export HTML and ODF. bench/run.sh
 // runs the editors in turn, round by round.
+//
+// With --accessible the toolkit's accessibility is active, as it is while a screen reader runs,
+// and a stand-in for the reader answers every event as one does: on focus, a caret move or a
+// text change it asks the editor for the caret's offset and the line that holds it. Each case
+// reports the events that reached it per step, and fails if none did.
 #include "Editors.h"
 #include "Radiogram.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QTest>
@@ -149,6 +155,57 @@ struct TCaseContext {
   const TBenchText& Text;
 };
 using TCase = std::function<void(TCaseContext&)>;
+
+// ---- The screen reader's stand-in -----------------------------------------------------------
+
+bool AccessibleRun = false;
+long long AccessibleEvents = 0;
+long long AccessibleReads = 0;
+
+void ReadAsScreenReader(QAccessibleEvent* Event);
+
+// The event goes on to the toolkit's own bridge as well, as it does without a handler.
+void PassToBridge(QAccessibleEvent* Event) {
+  QAccessible::installUpdateHandler(nullptr);
+  QAccessible::updateAccessibility(Event);
+  QAccessible::installUpdateHandler(ReadAsScreenReader);
+}
+
+void ReadAsScreenReader(QAccessibleEvent* Event) {
+  ++AccessibleEvents;
+  PassToBridge(Event);
+  switch (Event->type()) {
+  case QAccessible::Focus:
+  case QAccessible::TextCaretMoved:
+  case QAccessible::TextInserted:
+  case QAccessible::TextRemoved:
+  case QAccessible::TextUpdated:
+    break;
+  default:
+    return;
+  }
+  QAccessibleInterface* object = Event->accessibleInterface();
+  QAccessibleTextInterface* text = object ? object->textInterface() : nullptr;
+  if (!text)
+    return;
+  int start = 0;
+  int end = 0;
+  const QString line =
+      text->textAtOffset(text->cursorPosition(), QAccessible::LineBoundary, &start, &end);
+  if (end >= start + static_cast<int>(line.size()))
+    ++AccessibleReads;
+}
+
+// The toolkit turns accessibility on itself once it has reached the accessibility bus and heard
+// that a reader runs (or QT_LINUX_ACCESSIBILITY_ALWAYS_ON is set); a run that asked for it and
+// did not get it would measure nothing of it.
+bool StartScreenReader() {
+  QAccessible::setActive(true);
+  if (!QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000))
+    return false;
+  QAccessible::installUpdateHandler(ReadAsScreenReader);
+  return true;
+}
 
 // Setting the whole text, then the first paint. Each round starts empty, since setting the same
 // text again is no change. The memory the editor took for the text is reported beside.
@@ -338,7 +395,20 @@ void Register(TEditorKind Kind, const std::string& Name, size_t Text, const TCas
                                  TCaseContext context{State, editor, TextOf(Text)};
                                  if (!Holds(State, editor, context.Text))
                                    return;
+                                 const long long events = AccessibleEvents;
+                                 const long long reads = AccessibleReads;
                                  Body(context);
+                                 if (AccessibleRun) {
+                                   if (AccessibleEvents == events)
+                                     State.SkipWithError("no accessibility event reached the "
+                                                         "reader");
+                                   const double steps = static_cast<double>(
+                                       std::max<int64_t>(1, State.iterations()));
+                                   State.counters["a11y_events"] =
+                                       static_cast<double>(AccessibleEvents - events) / steps;
+                                   State.counters["a11y_reads"] =
+                                       static_cast<double>(AccessibleReads - reads) / steps;
+                                 }
                                  State.counters["peak_MB"] =
                                      static_cast<double>(Editors().Peak(Kind)) / (1 << 20);
                                  State.counters["rest_MB"] =
@@ -353,10 +423,12 @@ void RegisterAll(TEditorKind Kind) {
   for (size_t size = 0; size < std::size(Sizes); ++size) {
     // Fewer rounds where a peer's round takes seconds.
     const bool large = size + 2 >= std::size(Sizes);
+    // QScintilla answering a reader takes about a second a step at the largest sizes.
+    const bool slow = large && AccessibleRun && Kind == TEditorKind::Scintilla;
     Register(Kind, "open", size, Open, large ? 2 : 5);
-    Register(Kind, "keystroke, middle", size, KeystrokeMiddle, 100);
-    Register(Kind, "keystroke, end", size, KeystrokeEnd, 100);
-    Register(Kind, "undo of a keystroke", size, UndoKeystroke, large ? 20 : 60);
+    Register(Kind, "keystroke, middle", size, KeystrokeMiddle, slow ? 5 : 100);
+    Register(Kind, "keystroke, end", size, KeystrokeEnd, slow ? 5 : 100);
+    Register(Kind, "undo of a keystroke", size, UndoKeystroke, slow ? 5 : large ? 20 : 60);
     Register(Kind, "paste of 1000 lines", size, Paste, large ? 5 : 20);
     Register(Kind, "Page Down", size, PageDown, 100);
     Register(Kind, "select all, copy", size, SelectAllCopy, large ? 2 : 10);
@@ -365,13 +437,17 @@ void RegisterAll(TEditorKind Kind) {
   Register(Kind, "100k-char line: End", LongLineText, LongLineEnd, 10);
 }
 
-// The editor named by --editor=NAME, taken out of the arguments.
+// The editor named by --editor=NAME and the --accessible switch, taken out of the arguments.
 bool TakeEditor(int& argc, char** argv, TEditorKind& Kind) {
   const std::string option = "--editor=";
   bool found = false;
   int kept = 1;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
+    if (arg == "--accessible") {
+      AccessibleRun = true;
+      continue;
+    }
     if (arg.rfind(option, 0) != 0) {
       argv[kept++] = argv[i];
       continue;
@@ -394,13 +470,20 @@ int main(int argc, char** argv) {
   TEditorKind kind = TEditorKind::ColorMemo;
   if (!TakeEditor(argc, argv, kind)) {
     std::fprintf(stderr,
-                 "usage: %s --editor=TColorMemo|QPlainTextEdit|QScintilla "
+                 "usage: %s --editor=TColorMemo|QPlainTextEdit|QScintilla [--accessible] "
                  "[benchmark options]\n",
                  argv[0]);
     return 1;
   }
   QApplication app(argc, argv);
   PrepareApplication();
+  if (AccessibleRun && !StartScreenReader()) {
+    std::fprintf(stderr,
+                 "%s: accessibility did not become active; run it under an X server "
+                 "with an accessibility bus and QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1\n",
+                 argv[0]);
+    return 1;
+  }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv))
     return 1;

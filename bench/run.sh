@@ -5,7 +5,8 @@
 # Each editor runs in a process of its own, the three in turn, round by round, each round in
 # another order, so that all see the same machine; the table shows the median of the rounds.
 #   bench/run.sh [build folder] [Google Benchmark options...]
-# TUMBEL_BENCH_ROUNDS sets the number of rounds (3 unless set).
+# TUMBEL_BENCH_ROUNDS sets the number of rounds (3 unless set), TUMBEL_BENCH_ACCESSIBLE_ROUNDS
+# those of the accessibility rows (as many unless set).
 # TUMBEL_BENCH_PLAIN_PEERS=1 shows the peers' text uncoloured, to see what colouring costs them.
 set -euo pipefail
 
@@ -109,6 +110,9 @@ if mbs:
                 line(label, size, mbs[(figure, size)])
 PY
 
+# The keystroke and its undo at 354k lines with the toolkit's accessibility active and off.
+"$(dirname "$0")/accessibility_run.sh" "$build" "${TUMBEL_BENCH_ACCESSIBLE_ROUNDS:-$rounds}"
+
 # The copy check of a received radiogram against the sent one, 1,000 to 100,000 groups.
 echo
 "$build/bench/tumbel_training_bench"
@@ -118,6 +122,7 @@ echo
 # the two taking turns round by round (medians of the rounds); and the memory of playing a 20 MB
 # radiogram (growth_MB: over two hours of audio pulled).
 echo
+json=$results/morse.json
 "$build/bench/tumbel_morse_bench" --benchmark_out="$json" --benchmark_out_format=json
 python3 - "$json" <<'PY'
 import json

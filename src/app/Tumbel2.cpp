@@ -6,14 +6,15 @@
 #include "FirstPaint.h"
 #include "MorseCommandLine.h"
 #include "ProgramFolder.h"
+#include "StartWarmUp.h"
 #include "StoreLocation.h"
 #include "Unit_DialogAutomation.h"
 #include "Unit_DialogMorse.h"
 #include "Unit_DialogPasteSymbol.h"
 #include "Unit_DialogSettings.h"
+#include "Unit_FormAbout.h"
 #include "Unit_FormCopyCheck.h"
 #include "Unit_FormCourse.h"
-#include "Unit_FormAbout.h"
 #include "Unit_FormMain.h"
 #include "WordLists.h"
 
@@ -100,7 +101,9 @@ int main(int argc, char** argv) {
   // The menu bar stays in the frame: offering it to the desktop's global menu asks the session
   // bus at the menu bar's creation, before the frame can be shown.
   QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
+  TStartWarmUp warmUp;
   QApplication app(argc, argv);
+  warmUp.ApplicationMade();
   app.setQuitOnLastWindowClosed(false);
   Application().Title = "Tumbel 2.0";
   Application().HelpFile = "Tumbel2.hlp";
@@ -112,8 +115,9 @@ int main(int argc, char** argv) {
   // The hidden windows, and the clipboard's conversion on activation, wait until the frame is
   // on the screen; they are made before any input is handled, so no command finds them missing.
   TLongLivedWindows windows;
-  AfterFirstPaint(formMain, [formMain, &windows] {
+  AfterFirstPaint(formMain, [formMain, &windows, &warmUp] {
     PrintFirstPaintMark();
+    warmUp.Wait();
     windows.Create(formMain);
     Application().HookActivation();
   });

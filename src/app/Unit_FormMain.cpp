@@ -57,6 +57,10 @@ QPixmap FallbackTile() {
 
 } // namespace
 
+QIcon PngIcon(const QString& FileName) {
+  return QIcon(QPixmap::fromImage(QImage(FileName, "PNG")));
+}
+
 // A name without any dot, as Linux programs are named, gets ".ini" appended.
 std::string SettingsFileName(const std::string& ProgramFileName) {
   if (ProgramFileName.find('.') == std::string::npos)
@@ -112,12 +116,12 @@ void TFormMain::LoadImages() {
     bool ok = false;
     const int index = file.left(2).toInt(&ok);
     if (ok && index >= 0 && index < ImageCount)
-      ImageList[static_cast<size_t>(index)] = QIcon(":/images/" + file);
+      ImageList[static_cast<size_t>(index)] = PngIcon(":/images/" + file);
   }
-  ImageBG = QPixmap(":/images/background.png");
+  ImageBG = QPixmap(":/images/background.png", "PNG");
   if (ImageBG.isNull())
     ImageBG = FallbackTile();
-  setWindowIcon(QIcon(":/images/tumbel-32.png"));
+  setWindowIcon(PngIcon(":/images/tumbel-32.png"));
 }
 
 TAction* TFormMain::NewAction(const char* Name, const char* Utf8Caption,
@@ -442,9 +446,8 @@ void TFormMain::FormDestroy() {
 void TFormMain::TileBackground(QPainter& Painter, int W, int H) {
   const int w = ImageBG.width();
   const int h = ImageBG.height();
-  for (int r = 0; r <= H / h; ++r)
-    for (int c = 0; c <= W / w; ++c)
-      Painter.drawPixmap(c * w, r * h, ImageBG);
+  // Whole tiles from the corner, as many as reach the far edges; one call draws them all.
+  Painter.drawTiledPixmap(0, 0, (W / w + 1) * w, (H / h + 1) * h, ImageBG);
 }
 
 void TFormMain::SetStatusPanels(const std::string& Panel0, const std::string& Panel1) {

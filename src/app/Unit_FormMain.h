@@ -7,6 +7,7 @@
 #include "MorseText.h"
 
 #include <QCoreApplication>
+#include <QIcon>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QPixmap>
@@ -38,6 +39,10 @@ class TFormCourse;
 // The settings file's name for a program file: a name with a dot loses its last three
 // characters before "ini" is appended (radio.exe gives radio.ini).
 std::string SettingsFileName(const std::string& ProgramFileName);
+
+// One of the program's own pictures, read as the PNG it is, so that no image format plug-in is
+// asked to recognise it.
+QIcon PngIcon(const QString& FileName);
 
 // The area that holds the document windows; its background is the frame's tiled picture.
 class TMdiClientArea : public QMdiArea {

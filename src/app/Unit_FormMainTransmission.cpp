@@ -115,7 +115,7 @@ void TFormMain::CreateTransmissionCommands() {
   const auto command = [this](const char* Name, const char* Utf8Caption, const char* Shortcut,
                               const char* Image) {
     TAction* action = NewAction(Name, Utf8Caption, QKeySequence(Shortcut), -1);
-    action->setIcon(QIcon(QString(":/images/%1.png").arg(Image)));
+    action->setIcon(PngIcon(QString(":/images/%1.png").arg(Image)));
     return action;
   };
   TransmissionStart = command("TransmissionStart", "&Передать", "F9", "24-TransmissionStart");

@@ -338,8 +338,12 @@ TEST_F(FormMainTest, BackgroundCoversTheWholeClientSize) {
       for (int x = 0; x < size.width(); ++x)
         uncovered += image.pixelColor(x, y) == QColor(Qt::magenta);
     EXPECT_EQ(uncovered, 0) << size.width() << "x" << size.height();
-    // The copy at the origin is the picture itself, unscaled.
-    EXPECT_EQ(image.pixelColor(5, 0), Frame->ImageBG.toImage().pixelColor(5, 0));
+    // The copy at the origin is the picture itself, unscaled, and so is every later copy.
+    const QImage tile = Frame->ImageBG.toImage();
+    EXPECT_EQ(image.pixelColor(5, 0), tile.pixelColor(5, 0));
+    if (size.width() > tile.width() + 5 && size.height() > tile.height() + 3) {
+      EXPECT_EQ(image.pixelColor(tile.width() + 5, tile.height() + 3), tile.pixelColor(5, 3));
+    }
   }
 }
 
