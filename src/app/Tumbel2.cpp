@@ -13,6 +13,7 @@
 #include "Unit_DialogSettings.h"
 #include "Unit_FormCopyCheck.h"
 #include "Unit_FormCourse.h"
+#include "Unit_FormSending.h"
 #include "Unit_FormAbout.h"
 #include "Unit_FormMain.h"
 
@@ -56,6 +57,8 @@ public:
     FormMain->AttachFormCourse(FFormCourse);
     FFormCourse->StoreFileName =
         DatabaseFileName(FormMain->ExeDir, IsInstalledCopy(FormMain->ExeDir));
+    FFormSending = new TFormSending;
+    FormMain->AttachFormSending(FFormSending);
   }
 
   // Every window writes its settings as it is destroyed, the last created first; a frame that
@@ -63,6 +66,8 @@ public:
   void Destroy() {
     if (!FDialogSettings)
       return;
+    FFormSending->FormDestroy();
+    delete FFormSending;
     FFormCourse->FormDestroy();
     delete FFormCourse;
     FFormCopyCheck->FormDestroy();
@@ -84,6 +89,7 @@ private:
   TDialogMorse* FDialogMorse = nullptr;
   TFormCopyCheck* FFormCopyCheck = nullptr;
   TFormCourse* FFormCourse = nullptr;
+  TFormSending* FFormSending = nullptr;
 };
 
 } // namespace

@@ -92,6 +92,7 @@ TFormMain::TFormMain(QWidget* Parent) : QMainWindow(Parent) {
   CreateTransmissionCommands();
   CreateCopyCheckCommand();
   CreateCourseCommand();
+  CreateSendingCommand();
   ApplyOptionsToWindows = [this] { ApplyOptionsToChildren(); };
   KeepModalWindowsAbove();
   SetFormMain(this);
@@ -394,6 +395,7 @@ void TFormMain::InitLanguage(const std::string& FileName) {
   InitTransmissionLanguage(FileName);
   InitCopyCheckLanguage(FileName);
   InitCourseLanguage(FileName);
+  InitSendingLanguage(FileName);
 
   for (const TOtherTextDefault& d : OtherTextDefaults()) {
     const std::string value = ini.ReadString("Other", d.Key, AnsiText(d.Utf8Default));

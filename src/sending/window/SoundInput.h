@@ -29,7 +29,8 @@ public:
   int SampleRate() const { return FRate; }
 
   // A block of mono samples, and the clock's time of its first sample.
-  std::function<void(const std::int16_t* Samples, std::size_t Count, int Rate, std::int64_t StartUs)>
+  std::function<void(const std::int16_t* Samples, std::size_t Count, int Rate,
+                     std::int64_t StartUs)>
       OnSamples;
   // The device failed or has given nothing for a while; the input has stopped.
   std::function<void()> OnLost;
