@@ -100,6 +100,7 @@ const std::vector<std::pair<const char*, const char*>>& WindowTextDefaults() {
       {"StateKeying", "Скорость: %speed% зн/мин"},
       {"StateLatency", "задержка самоконтроля %latency% мс"},
       {"StateDone", "Передача окончена"},
+      {"ReportLatency", "Задержка самоконтроля: %latency% мс в среднем, наибольшая %most% мс"},
       {"NoSidetone", "Нет вывода звука: самоконтроль не звучит"},
       {"NoInput", "Звуковой вход не открывается"},
       {"InputLost", "Звуковой вход пропал; принятое сохранено"},
