@@ -23,8 +23,11 @@ e2e_check "the program exports the radiogram with noise at 10 dB" \
   --speed 60 --tone 700 --noise 10 --seed 3
 e2e_check "the test's sound server runs" e2e_start_sound_server "$rate"
 server=$E2E_SOUND_PID
-# The null sink's monitor is what the program records.
-pactl set-default-source tumbel.monitor
+# The receiver the program records: the null sink's monitor as a source of its own, since the
+# sound system offers programs no monitor as an input.
+pactl load-module module-remap-source master=tumbel.monitor source_name=receiver channels=1 \
+  source_properties=device.description=Receiver >/dev/null
+pactl set-default-source receiver
 
 clip() { xclip -o -selection clipboard 2>/dev/null; }
 # open_radiogram <path>: opens it with Ctrl+O.
