@@ -77,10 +77,14 @@ public:
 private:
   void Confirm(std::int64_t NowUs);
   void KeyChanged(bool Down, std::int64_t TimeUs);
+  void ReadChange(bool Down, std::int64_t TimeUs);
+  bool FirstWordEnded(std::int64_t GapEndUs) const;
+  void ReadFirstSignsAgain();
   void MarkEnded(std::int64_t LengthUs);
   void GapEnded(std::int64_t LengthUs);
   void CloseSign();
   void LearnMarks();
+  void LearnGaps(double Units, bool Word);
   void Emit(const std::string& Text);
   std::int64_t DebounceUs() const;
   double LetterSplitUs() const;
@@ -98,8 +102,16 @@ private:
   bool FPendingChange = false;
   // The timing learnt.
   double FDotUs, FDashUs;
-  double FElementGap = 1, FLetterGap = 3, FWordGap = 7; // in dots
-  std::deque<double> FRecentMarks;                      // lengths, the latest last
+  // In dots; word gaps in letter gaps. A trainee's letter gaps are often long, and are taken so
+  // until the keying shows them.
+  double FElementGap = 1, FLetterGap = 3.6, FWordRatio = 7.0 / 3;
+  std::deque<double> FRecentMarks; // lengths, the latest last
+  std::deque<double> FRecentGaps;  // letter gaps, in dots
+  // The first changes of the key, kept until the timing is known.
+  bool FFirstSigns = true;
+  bool FTwoKindsSeen = false;
+  TKeyEdges FFirstChanges;
+  int FFirstMarks = 0;
   // The sign being keyed.
   std::vector<TSentElement> FElements;
   bool FSignTooLong = false;

@@ -31,7 +31,8 @@ std::string Elements(const TKeyEdges& Edges) {
   return text;
 }
 
-TKeyEdges KeyPaddles(TPaddleMode Mode, const std::vector<TPaddleStep>& Steps, bool Reversed = false) {
+TKeyEdges KeyPaddles(TPaddleMode Mode, const std::vector<TPaddleStep>& Steps,
+                     bool Reversed = false) {
   TIambicKeyer keyer;
   keyer.SetSpeed(60);
   keyer.SetMode(Mode);
@@ -113,10 +114,11 @@ TEST(IambicKeyer, ModesOnSqueezesAndMemories) {
 }
 
 TEST(IambicKeyer, ReversedPaddlesSwapDotsAndDashes) {
-  EXPECT_EQ(Elements(KeyPaddles(TPaddleMode::IambicB, {{0, true, false}, {4.5, false, false}}, true)),
-            "--");
+  EXPECT_EQ(
+      Elements(KeyPaddles(TPaddleMode::IambicB, {{0, true, false}, {4.5, false, false}}, true)),
+      "--");
   EXPECT_EQ(Elements(KeyPaddles(TPaddleMode::IambicA,
-                         {{0, false, true}, {0.5, true, true}, {2.5, false, false}}, true)),
+                                {{0, false, true}, {0.5, true, true}, {2.5, false, false}}, true)),
             ".-");
 }
 
