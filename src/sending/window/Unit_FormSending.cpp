@@ -158,15 +158,17 @@ std::vector<std::string> LessonLines(TSendingAlphabet Alphabet, const std::strin
   parameters.Formating = false;
   TRandomSource random(TimeOfDaySeed());
   const std::string text = GenerateText(data, parameters, random);
+  // Rows end with a line break of their own, groups stand between spaces.
   std::vector<std::string> lines{Header};
   size_t from = 0;
   while (from < text.size()) {
-    size_t end = text.find("\r\n", from);
+    size_t end = text.find_first_of("\r\n", from);
     if (end == std::string::npos)
       end = text.size();
-    if (end > from)
-      lines.push_back(text.substr(from, end - from));
-    from = end + 2;
+    const size_t first = text.find_first_not_of(' ', from);
+    if (first < end)
+      lines.push_back(text.substr(first, text.find_last_not_of(' ', end - 1) + 1 - first));
+    from = end + 1;
   }
   return lines;
 }
@@ -374,7 +376,7 @@ void TFormSending::InitLanguage(const std::string& FileName) {
     FTexts[key] = language.ReadString(Section, key, AnsiText(utf8));
   for (const TSendingReportText& text : SendingReportTextDefaults())
     FReportTexts[text.Key] =
-        AnsiToOem(language.ReadString(Section, text.Key, AnsiText(text.Utf8Default)));
+        AnsiToOem(language.ReadString("SendingReport", text.Key, AnsiText(text.Utf8Default)));
   // The copy check's part of the report reads as the copy check window's report does.
   for (const auto& text : CopyReportTextDefaults())
     FCopyTexts[text.Key] =

@@ -41,8 +41,8 @@ protected:
   // A key as the system sends it: with its own key code, its time, and whether it repeats.
   static bool Key(QWidget* To, bool Down, int Key, std::uint32_t Native, bool Repeat = false,
                   unsigned long Timestamp = 0) {
-    QKeyEvent event(Down ? QEvent::KeyPress : QEvent::KeyRelease, Key, Qt::NoModifier, 0, Native,
-                    0, QString(), Repeat);
+    QKeyEvent event(Down ? QEvent::KeyPress : QEvent::KeyRelease, Key, Qt::NoModifier, 0, Native, 0,
+                    QString(), Repeat);
     event.setTimestamp(Timestamp);
     event.ignore();
     QApplication::sendEvent(To, &event);
