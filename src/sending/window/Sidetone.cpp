@@ -57,8 +57,7 @@ bool TSidetone::Start(const QAudioDevice& Device, int Tone, int Volume) {
   if (!Device.isFormatSupported(format))
     return false;
   FRate = format.sampleRate();
-  FEdges = 0;
-  FSumMs = FMostMs = 0;
+  ClearLatency();
   FSignal = std::make_unique<TSidetoneSignal>(FRate, Tone, Volume);
   FSink = new QAudioSink(Device, format, this);
   FSink->setBufferSize(FRate * 2 * BufferMilliseconds / 1000);
@@ -126,6 +125,11 @@ void TSidetone::Key(bool Down) {
   FSumMs += ms;
   FMostMs = std::max(FMostMs, ms);
   Feed();
+}
+
+void TSidetone::ClearLatency() {
+  FEdges = 0;
+  FSumMs = FMostMs = 0;
 }
 
 double TSidetone::MeanLatencyMs() const {

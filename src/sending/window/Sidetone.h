@@ -45,6 +45,7 @@ public:
   // and the largest since the start; -1 before the first edge.
   double MeanLatencyMs() const;
   double MostLatencyMs() const { return FEdges ? FMostMs : -1; }
+  void ClearLatency();
   int SampleRate() const { return FRate; }
 
 signals:

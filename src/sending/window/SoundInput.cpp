@@ -10,8 +10,9 @@
 namespace {
 
 constexpr int PreferredRate = 8000;
-// A recording gives a block every few tens of milliseconds; one silent this long has gone.
-constexpr std::int64_t MostSilenceUs = 1500000;
+// A recording gives a block every few tens of milliseconds, a sound server's monitor of an idle
+// output now and then a second's worth at once; one silent this long has gone.
+constexpr std::int64_t MostSilenceUs = 3000000;
 constexpr int WatchMilliseconds = 250;
 
 } // namespace

@@ -5,14 +5,15 @@
 
 #include <QAudio>
 #include <QAudioDevice>
+#include <QIODevice>
 #include <QObject>
+#include <QPointer>
 
 #include <cstdint>
 #include <functional>
 #include <vector>
 
 class QAudioSource;
-class QIODevice;
 class QTimer;
 
 class TSoundInput : public QObject {
@@ -42,7 +43,8 @@ private:
 
   TSendingClock FClock;
   QAudioSource* FSource = nullptr;
-  QIODevice* FInput = nullptr;
+  // The source's own device, which the source deletes itself when it fails.
+  QPointer<QIODevice> FInput;
   QTimer* FWatch = nullptr;
   int FRate = 0;
   std::int64_t FStartUs = 0;

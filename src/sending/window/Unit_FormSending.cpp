@@ -55,6 +55,8 @@ constexpr int MaxSpeed = 300;
 // A generated lesson: its groups and how many a row.
 constexpr int LessonGroups = 10;
 constexpr int LessonGroupsInRow = 5;
+// How long after its sample the tone detector tells an edge, at most.
+constexpr std::int64_t ToneDetectorDelayUs = 200000;
 // Words a line of the decoded radiogram.
 constexpr int DecodedWordsInRow = 5;
 
@@ -173,11 +175,13 @@ std::vector<std::string> LessonLines(TSendingAlphabet Alphabet, const std::strin
   return lines;
 }
 
-std::string JoinLines(const std::vector<std::string>& Lines, size_t From) {
-  std::string text;
+// Lines of radiogram text for a plain text control: each line drawn as the radiogram font draws
+// it, the breaks the control's own.
+QString OemLinesText(const std::vector<std::string>& Lines, size_t From) {
+  QStringList text;
   for (size_t k = From; k < Lines.size(); ++k)
-    text += (k > From ? "\r\n" : "") + Lines[k];
-  return text;
+    text << OemToDisplayQString(Lines[k]);
+  return text.join(QChar('\n'));
 }
 
 // The decoded words in rows, as a radiogram holds them.
@@ -239,6 +243,7 @@ TFormSending::TFormSending(QWidget* Parent, TSendingClock Clock)
     LabelState->clear();
   };
   FSidetone = new TSidetone(this);
+  connect(FSidetone, &TSidetone::Failed, this, [this] { Tell(Text("NoSidetone")); });
   FSoundInput = new TSoundInput(FClock, this);
   FSoundInput->OnSamples = [this](const std::int16_t* Samples, std::size_t Count, int Rate,
                                   std::int64_t StartUs) { Sound(Samples, Count, Rate, StartUs); };
@@ -360,14 +365,13 @@ void TFormSending::CreateComponents() {
   connect(ComboBoxTarget, qOverload<int>(&QComboBox::activated), this, [this] {
     std::string name;
     const std::vector<std::string> lines = ChosenTarget(name);
-    MemoTarget->setPlainText(OemToDisplayQString(JoinLines(lines, 1)));
+    MemoTarget->setPlainText(OemLinesText(lines, 1));
   });
   connect(ButtonKeys, &QPushButton::clicked, this, [this] { ButtonKeysClick(); });
   connect(ButtonStart, &QPushButton::clicked, this, [this] { ButtonStartClick(); });
   connect(ButtonStop, &QPushButton::clicked, this, [this] { ButtonStopClick(); });
   connect(ButtonSave, &QPushButton::clicked, this, [this] { ButtonSaveClick(); });
   connect(ButtonClose, &QPushButton::clicked, this, [this] { close(); });
-  connect(FSidetone, &TSidetone::Failed, this, [this] { Tell(Text("NoSidetone")); });
 }
 
 void TFormSending::InitLanguage(const std::string& FileName) {
@@ -508,7 +512,7 @@ void TFormSending::FillTargets() {
   ComboBoxTarget->addItem(Q(Text("TargetLesson")));
   ComboBoxTarget->setCurrentIndex(0);
   std::string name;
-  MemoTarget->setPlainText(OemToDisplayQString(JoinLines(ChosenTarget(name), 1)));
+  MemoTarget->setPlainText(OemLinesText(ChosenTarget(name), 1));
 }
 
 std::vector<std::string> TFormSending::ChosenTarget(std::string& Name) {
@@ -580,7 +584,7 @@ void TFormSending::ButtonStartClick() {
   const auto input = static_cast<TKeyInput>(ComboBoxInput->currentIndex());
   const auto alphabet = static_cast<TSendingAlphabet>(ComboBoxAlphabet->currentIndex());
   FTargetLines = ChosenTarget(FTargetName);
-  MemoTarget->setPlainText(OemToDisplayQString(JoinLines(FTargetLines, 1)));
+  MemoTarget->setPlainText(OemLinesText(FTargetLines, 1));
   FDecoder = TSendingDecoder(alphabet, SpinSpeed->value());
   FKeyer.Reset();
   FKeyer.SetMode(static_cast<TPaddleMode>(ComboBoxMode->currentIndex()));
@@ -588,6 +592,8 @@ void TFormSending::ButtonStartClick() {
   FTone.Reset();
   FDecoded.clear();
   FKeyed = false;
+  FSoundUs = FClock();
+  FSidetone->ClearLatency();
   FNotice.clear();
   FReportLines.clear();
   FMeasure = TSendingMeasure();
@@ -645,8 +651,17 @@ void TFormSending::PaddlesChanged(bool Dot, bool Dash, std::int64_t TimeUs) {
 
 void TFormSending::Sound(const std::int16_t* Samples, std::size_t Count, int Rate,
                          std::int64_t StartUs) {
-  if (FRunning)
-    FeedEdges(FTone.Feed(Samples, Count, Rate, StartUs), false);
+  if (!FRunning)
+    return;
+  FSoundUs = StartUs + static_cast<std::int64_t>(Count) * 1000000 / Rate;
+  FeedEdges(FTone.Feed(Samples, Count, Rate, StartUs), false);
+}
+
+// The sound comes in blocks, late by what the input holds: its pauses are told by its own time,
+// and only as far as the tone detector has settled, since it tells an edge up to a window of
+// its own after the edge's sample.
+std::int64_t TFormSending::KeyingNow() const {
+  return FKeys->Input() == TKeyInput::Sound ? FSoundUs - ToneDetectorDelayUs : FClock();
 }
 
 void TFormSending::FeedEdges(const TKeyEdges& Edges, bool Sidetone) {
@@ -664,7 +679,7 @@ void TFormSending::FeedEdges(const TKeyEdges& Edges, bool Sidetone) {
 void TFormSending::Tick() {
   if (!FRunning)
     return;
-  const std::int64_t now = FClock();
+  const std::int64_t now = KeyingNow();
   FeedEdges(FKeyer.Advance(now), true);
   FDecoder.Idle(now);
   TakeDecoded();
@@ -695,7 +710,7 @@ void TFormSending::ShowCopy() {
 // trainee's wish.
 void TFormSending::Finish(const std::string& Notice) {
   FKeys->SetEnabled(false);
-  const std::int64_t now = FClock();
+  const std::int64_t now = KeyingNow();
   FKeyer.Paddles(false, false, now);
   FeedEdges(FKeyer.Advance(now + 10 * 1000000), true);
   FKeyer.Reset();
@@ -719,10 +734,16 @@ void TFormSending::ShowResults() {
   FMeasure = MeasureSending(FDecoder.Signs(), FTargetLines, options);
   FReportLines =
       SendingReportLines(FMeasure, FReportTexts, FCopyTexts, AnsiToOem(FTargetName), FDecimalPoint);
-  std::string report;
-  for (const std::string& line : FReportLines)
-    report += line + "\n";
-  MemoReport->setPlainText(OemToDisplayQString(report));
+  // What the output held ahead of the sidetone at the key's edges; the sound server's own
+  // latency comes on top.
+  if (FSidetone->MeanLatencyMs() >= 0) {
+    const auto ms = [](double Value) { return std::to_string(static_cast<int>(Value + 0.5)); };
+    FReportLines.push_back(std::string());
+    FReportLines.push_back(AnsiToOem(
+        Replace(Replace(Text("ReportLatency"), "%latency%", ms(FSidetone->MeanLatencyMs())),
+                "%most%", ms(FSidetone->MostLatencyMs()))));
+  }
+  MemoReport->setPlainText(OemLinesText(FReportLines, 0));
   ShowChart();
   Strip->SetSigns(FMeasure.Strip, FMeasure.UnitUs);
   ButtonSave->setEnabled(!FReportLines.empty());

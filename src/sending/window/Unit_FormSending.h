@@ -123,6 +123,7 @@ private:
   void PaddlesChanged(bool Dot, bool Dash, std::int64_t TimeUs);
   void Sound(const std::int16_t* Samples, std::size_t Count, int Rate, std::int64_t StartUs);
   void SoundLost();
+  std::int64_t KeyingNow() const;
   void FeedEdges(const TKeyEdges& Edges, bool Sidetone);
   void TakeDecoded();
   void ShowCopy();
@@ -143,6 +144,7 @@ private:
   TToneDetector FTone;
   bool FRunning = false;
   bool FKeyed = false; // an edge has come in this attempt
+  std::int64_t FSoundUs = 0; // the time of the sound input's latest sample
   std::string FDecoded;
   std::vector<std::string> FTargetLines;
   std::string FTargetName;

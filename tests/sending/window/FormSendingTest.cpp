@@ -151,7 +151,9 @@ TEST_F(FormSendingTest, StraightKeyIsDecodedIntoARadiogramAndStopGivesTheReport)
   EXPECT_NEAR(Window->Measure().DashDotRatio, 3, 0.1);
   EXPECT_NEAR(Window->Measure().SpeedCpm, 60, 3);
   EXPECT_FALSE(Window->ReportLines().empty());
-  EXPECT_FALSE(Window->MemoReport->toPlainText().isEmpty());
+  // The report's lines as lines, no line break drawn as a character.
+  EXPECT_EQ(Window->MemoReport->toPlainText().split(QChar('\n')).size(),
+            static_cast<qsizetype>(Window->ReportLines().size()));
   EXPECT_EQ(Window->Strip->Signs().size(), 10u);
   EXPECT_TRUE(Window->ButtonSave->isEnabled());
 }

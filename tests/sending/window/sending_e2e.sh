@@ -21,6 +21,20 @@ printf '%s\r\n%s\r\n' "$header" "$groups" | iconv -f UTF-8 -t CP866 >"$E2E_TMP/r
 e2e_check "the program exports the radiogram with noise at 10 dB" \
   "$E2E_PROG/Tumbel2" --export-wav "$E2E_TMP/radiogram.txt" "$E2E_TMP/radiogram.wav" \
   --speed 60 --tone 700 --noise 10 --seed 3
+# A receiver gives sound all the time: a second of silence before the keying and three after it,
+# the pause that ends the attempt.
+pad_wav() {
+  python3 - "$1" "$2" <<'PY'
+import sys, wave
+with wave.open(sys.argv[1], 'rb') as w:
+    params, frames = w.getparams(), w.readframes(w.getnframes())
+silence = b'\0' * params.sampwidth * params.framerate
+with wave.open(sys.argv[2], 'wb') as w:
+    w.setparams(params)
+    w.writeframes(silence + frames + silence * 3)
+PY
+}
+e2e_check "the keying is padded with silence" pad_wav "$E2E_TMP/radiogram.wav" "$E2E_TMP/receiver.wav"
 e2e_check "the test's sound server runs" e2e_start_sound_server "$rate"
 server=$E2E_SOUND_PID
 # The receiver the program records: the null sink's monitor as a source of its own, since the
@@ -50,7 +64,9 @@ copy_text() {
 }
 # groups_of <text>: the lines after the header, words one apart.
 groups_of() { tail -n +2 <<<"$1" | tr -s ' \r\n' ' ' | sed 's/^ //; s/ $//'; }
-streams() { pactl list short "$1" 2>/dev/null | grep -c .; }
+# streams <sink-inputs|source-outputs>: how many the program has; the receiver's own stream on
+# the monitor has no client.
+streams() { pactl list short "$1" 2>/dev/null | awk '$3 != "-"' | grep -c .; }
 has_streams() { [ "$(streams "$1")" -gt 0 ]; }
 no_streams() { [ "$(streams "$1")" -eq 0 ]; }
 # morse <utf-8 text>: the xdotool commands that key it on the space bar at 60 characters a
@@ -114,7 +130,7 @@ if e2e_start_program env PULSE_SERVER="$PULSE_SERVER"; then
   e2e_key End
   e2e_key alt+Cyrillic_en
   e2e_check "the sound input records from the sound server" e2e_wait_until 10 has_streams source-outputs
-  e2e_check "the exported keying plays into the null sink" paplay --device=tumbel "$E2E_TMP/radiogram.wav"
+  e2e_check "the exported keying plays into the null sink" paplay --device=tumbel "$E2E_TMP/receiver.wav"
   # A pause of several word gaps ends the attempt by itself.
   e2e_check "the attempt ends by itself after the pause" e2e_wait_until 20 no_streams source-outputs
   e2e_screenshot sound
@@ -126,7 +142,7 @@ if e2e_start_program env PULSE_SERVER="$PULSE_SERVER"; then
   e2e_activate "$sending"
   e2e_key alt+Cyrillic_en
   e2e_check "the sound input records again" e2e_wait_until 10 has_streams source-outputs
-  paplay --device=tumbel "$E2E_TMP/radiogram.wav" &
+  paplay --device=tumbel "$E2E_TMP/receiver.wav" &
   player=$!
   sleep 4
   windows=$(e2e_visible_windows)
