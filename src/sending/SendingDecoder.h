@@ -1,8 +1,11 @@
 #pragma once
 // Reads the trainee's keying as text while it comes in. It learns the trainee's own timing: the
 // lengths of the recent marks fall into two clusters, dots and dashes, split where the two are
-// furthest apart; the gaps are told apart in units of the trainee's dot (element, letter and word
-// gaps, each with a running estimate). A speed change is followed within a few signs.
+// furthest apart; the gaps are measured in the trainee's dot, letter gaps against the mean of the
+// recent ones, word gaps by their running ratio to letter gaps. A speed change is followed within
+// a few signs. The first signs are held back (no text) until a dozen marks have shown dots and
+// dashes, or the trainee pauses, and are then read with the timing learnt from them, so that a
+// lone first dash at a speed far from the one assumed is no dot.
 //
 // Bounded for any input: a contact shorter than a quarter of the dot (at least 2 ms, at most
 // 15 ms) is a bounce and is ignored; a mark far longer than a dash, or a sign of more elements
@@ -116,7 +119,6 @@ private:
   std::vector<TSentElement> FElements;
   bool FSignTooLong = false;
   bool FSignOpen = false;
-  bool FWordClosed = true;
   bool FWordStart = false;
   bool FAnySign = false;
   std::int64_t FSignStartUs = 0;

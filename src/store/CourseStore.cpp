@@ -625,3 +625,59 @@ std::string TCourseStore::SignCountsCsv(TRecordId TraineeId) {
     return csv.toUtf8().toStdString();
   });
 }
+
+TRecordId TCourseStore::AddSendingAttempt(const TSendingAttempt& A) {
+  return FData->Writing([&](TSqlConnection& Db) {
+    TWriteTransaction transaction(Db);
+    FData->CheckTrainee(Db, A.TraineeId);
+    const TRecordId id =
+        Db.Value("INSERT INTO sending_attempt (trainee_id, started_at, target_name, decoded, input,"
+                 " symbols_sent, symbols_wrong, symbols_missed, symbols_extra, accuracy,"
+                 " speed_cpm, speed_spread_cpm, overall_cpm, dash_dot_ratio, mark_weight,"
+                 " element_gap_units, letter_gap_units, word_gap_units, duration_ms)"
+                 " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id",
+                 {Id(A.TraineeId), QVariant::fromValue<qlonglong>(A.StartedAt),
+                  FromAnsi(A.TargetName), FromOem(A.Decoded), FromAnsi(A.Input), A.SymbolsSent,
+                  A.SymbolsWrong, A.SymbolsMissed, A.SymbolsExtra, A.Accuracy, A.SpeedCpm,
+                  A.SpeedSpreadCpm, A.OverallCpm, A.DashDotRatio, A.MarkWeight, A.ElementGapUnits,
+                  A.LetterGapUnits, A.WordGapUnits, A.DurationMs})
+            .toLongLong();
+    transaction.Commit();
+    return id;
+  });
+}
+
+std::vector<TSendingAttempt> TCourseStore::SendingAttempts(TRecordId TraineeId) {
+  return FData->Reading([&](TSqlConnection& Db) {
+    std::vector<TSendingAttempt> attempts;
+    QSqlQuery rows =
+        Db.Run("SELECT id, trainee_id, started_at, target_name, decoded, input, symbols_sent,"
+               " symbols_wrong, symbols_missed, symbols_extra, accuracy, speed_cpm,"
+               " speed_spread_cpm, overall_cpm, dash_dot_ratio, mark_weight, element_gap_units,"
+               " letter_gap_units, word_gap_units, duration_ms FROM sending_attempt"
+               " WHERE trainee_id = ? ORDER BY id",
+               {Id(TraineeId)});
+    while (rows.next()) {
+      int c = 0;
+      const auto next = [&] { return rows.value(c++); };
+      TSendingAttempt a;
+      a.Id = next().toLongLong();
+      a.TraineeId = next().toLongLong();
+      a.StartedAt = next().toLongLong();
+      a.TargetName = ToAnsi(next());
+      a.Decoded = ToOem(next());
+      a.Input = ToAnsi(next());
+      a.SymbolsSent = next().toInt();
+      a.SymbolsWrong = next().toInt();
+      a.SymbolsMissed = next().toInt();
+      a.SymbolsExtra = next().toInt();
+      for (double* figure :
+           {&a.Accuracy, &a.SpeedCpm, &a.SpeedSpreadCpm, &a.OverallCpm, &a.DashDotRatio,
+            &a.MarkWeight, &a.ElementGapUnits, &a.LetterGapUnits, &a.WordGapUnits})
+        *figure = next().toDouble();
+      a.DurationMs = next().toInt();
+      attempts.push_back(a);
+    }
+    return attempts;
+  });
+}

@@ -45,6 +45,11 @@ public:
   TRecordId AddAttempt(const TAttempt& Attempt);
   TAttempt Attempt(TRecordId Id);
 
+  // Writes a sending drill's result; gives its number.
+  TRecordId AddSendingAttempt(const TSendingAttempt& Attempt);
+  // The trainee's sending drills in the order they were written.
+  std::vector<TSendingAttempt> SendingAttempts(TRecordId TraineeId);
+
   // In the order of the rounds.
   std::vector<TAccuracyPoint> AccuracyHistory(TRecordId TraineeId);
   // In the order of the days.

@@ -94,6 +94,31 @@ struct TSignErrorRate {
   double ErrorRate = 0; // 0 to 1
 };
 
+// A sending drill: what was meant and what the keying read as, the copy check's figures for it
+// and the keying measured.
+struct TSendingAttempt {
+  TRecordId Id = 0;
+  TRecordId TraineeId = 0;
+  std::int64_t StartedAt = 0; // seconds since 1970-01-01 UTC
+  std::string TargetName;     // the radiogram or lesson meant to be sent (ANSI)
+  std::string Decoded;        // the text the keying read as (radiogram text)
+  std::string Input;          // the key it was sent on, as the window names it (ANSI)
+  int SymbolsSent = 0;
+  int SymbolsWrong = 0;
+  int SymbolsMissed = 0;
+  int SymbolsExtra = 0;
+  double Accuracy = 0; // per cent
+  double SpeedCpm = 0;
+  double SpeedSpreadCpm = 0;
+  double OverallCpm = 0;
+  double DashDotRatio = 0;
+  double MarkWeight = 0; // per cent
+  double ElementGapUnits = 0;
+  double LetterGapUnits = 0;
+  double WordGapUnits = 0;
+  int DurationMs = 0;
+};
+
 struct TConfusion {
   unsigned char Sign = 0;
   unsigned char TakenFor = 0;

@@ -113,8 +113,35 @@ const TSchemaStep Version2 = {
     " SUM(accuracy) FROM attempt GROUP BY trainee_id, local_day",
 };
 
+// Version 3: the sending drills, each with its copy check and its keying measured.
+const TSchemaStep Version3 = {
+    "CREATE TABLE sending_attempt ("
+    " id {id},"
+    " trainee_id BIGINT NOT NULL REFERENCES trainee (id),"
+    " started_at BIGINT NOT NULL,"
+    " target_name TEXT NOT NULL,"
+    " decoded TEXT NOT NULL,"
+    " input TEXT NOT NULL,"
+    " symbols_sent INTEGER NOT NULL,"
+    " symbols_wrong INTEGER NOT NULL,"
+    " symbols_missed INTEGER NOT NULL,"
+    " symbols_extra INTEGER NOT NULL,"
+    " accuracy DOUBLE PRECISION NOT NULL,"
+    " speed_cpm DOUBLE PRECISION NOT NULL,"
+    " speed_spread_cpm DOUBLE PRECISION NOT NULL,"
+    " overall_cpm DOUBLE PRECISION NOT NULL,"
+    " dash_dot_ratio DOUBLE PRECISION NOT NULL,"
+    " mark_weight DOUBLE PRECISION NOT NULL,"
+    " element_gap_units DOUBLE PRECISION NOT NULL,"
+    " letter_gap_units DOUBLE PRECISION NOT NULL,"
+    " word_gap_units DOUBLE PRECISION NOT NULL,"
+    " duration_ms INTEGER NOT NULL)",
+
+    "CREATE INDEX sending_attempt_by_trainee ON sending_attempt (trainee_id, id)",
+};
+
 const std::vector<const TSchemaStep*>& Steps() {
-  static const std::vector<const TSchemaStep*> steps = {&Version1, &Version2};
+  static const std::vector<const TSchemaStep*> steps = {&Version1, &Version2, &Version3};
   return steps;
 }
 

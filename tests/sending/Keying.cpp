@@ -13,7 +13,7 @@ std::string Oem(const char* Utf8) {
   return text;
 }
 
-TKeyEdges KeyText(const std::vector<std::string>& Lines, int Cpm, const TTrainee& Trainee,
+TKeyEdges KeyText(const std::vector<std::string>& Lines, int Cpm, const THand& Trainee,
                   std::int64_t StartUs, std::int64_t* EndUs) {
   std::vector<std::string> radiogram = {""};
   radiogram.insert(radiogram.end(), Lines.begin(), Lines.end());

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-struct TTrainee {
+struct THand {
   double Jitter = 0;         // each element off by up to this share either way
   double DashScale = 1;      // dashes' length against the ideal
   double LetterGapScale = 1; // gaps between letters against the ideal
@@ -23,5 +23,5 @@ std::string Oem(const char* Utf8);
 // The edges of the text (groups of OEM characters separated by blanks; lines after the first
 // are keyed, "//SPEED n" lines change the speed) from StartUs on. EndUs is the end of its last
 // mark.
-TKeyEdges KeyText(const std::vector<std::string>& Lines, int Cpm, const TTrainee& Trainee,
+TKeyEdges KeyText(const std::vector<std::string>& Lines, int Cpm, const THand& Trainee,
                   std::int64_t StartUs = 1000000, std::int64_t* EndUs = nullptr);

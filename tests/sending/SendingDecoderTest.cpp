@@ -70,7 +70,7 @@ std::size_t Errors(const std::string& Sent, const std::string& Read) {
   return row[Read.size()];
 }
 
-const TTrainee Biased = {0.2, 0.8, 1.4, 1.2, 7};
+const THand Biased = {0.2, 0.8, 1.4, 1.2, 7};
 const int Speeds[] = {40, 60, 100, 150, 200};
 
 TEST(SendingDecoder, ReadsEverySignAtEverySpeed) {

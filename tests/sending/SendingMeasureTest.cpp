@@ -12,8 +12,8 @@ namespace {
 
 constexpr std::int64_t Second = 1000000;
 
-std::deque<TSentSign> Decoded(const std::vector<std::string>& Lines, int Cpm,
-                              const TTrainee& Trainee, TKeyEdges* Edges = nullptr) {
+std::deque<TSentSign> Decoded(const std::vector<std::string>& Lines, int Cpm, const THand& Trainee,
+                              TKeyEdges* Edges = nullptr) {
   const TKeyEdges edges = KeyText(Lines, Cpm, Trainee);
   if (Edges != nullptr)
     *Edges = edges;

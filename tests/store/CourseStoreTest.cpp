@@ -155,6 +155,69 @@ TEST_F(CourseStoreTest, ARoundIsReadBackWhole) {
   EXPECT_EQ(ProblemOf([&] { Store->Attempt(plainId + 1); }).Kind, TStoreProblemKind::NotRead);
 }
 
+// Texts with quotes and the like go in as values, never as part of the statement.
+TEST_F(CourseStoreTest, SendingDrillsAreReadBackWholeByTrainee) {
+  const TTrainee ivanov = Add("Иванов");
+  const TTrainee petrov = Add("Петров");
+  TSendingAttempt first;
+  first.TraineeId = ivanov.Id;
+  first.StartedAt = SampleMorning;
+  first.TargetName = Ansi("урок 3'); DROP TABLE trainee; --");
+  first.Decoded = Oem("ПАРИЖ ВО*НА \"КОНЕЦ\"");
+  first.Input = Ansi("ключ: пробел");
+  first.SymbolsSent = 15;
+  first.SymbolsWrong = 1;
+  first.SymbolsMissed = 2;
+  first.SymbolsExtra = 3;
+  first.Accuracy = 80;
+  first.SpeedCpm = 92.5;
+  first.SpeedSpreadCpm = 6.25;
+  first.OverallCpm = 71.5;
+  first.DashDotRatio = 2.75;
+  first.MarkWeight = 48.5;
+  first.ElementGapUnits = 1.125;
+  first.LetterGapUnits = 4.25;
+  first.WordGapUnits = 8.5;
+  first.DurationMs = 61500;
+  TSendingAttempt second = first;
+  second.StartedAt += 600;
+  second.Decoded = Oem("ПАРИЖ");
+  TSendingAttempt other = first;
+  other.TraineeId = petrov.Id;
+
+  const TRecordId firstId = Store->AddSendingAttempt(first);
+  const TRecordId otherId = Store->AddSendingAttempt(other);
+  const TRecordId secondId = Store->AddSendingAttempt(second);
+  Store = Open();
+  const std::vector<TSendingAttempt> got = Store->SendingAttempts(ivanov.Id);
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[0].Id, firstId);
+  EXPECT_EQ(got[1].Id, secondId);
+  EXPECT_EQ(Store->SendingAttempts(petrov.Id).at(0).Id, otherId);
+  const TSendingAttempt& g = got[0];
+  EXPECT_EQ(g.TraineeId, ivanov.Id);
+  EXPECT_EQ(g.StartedAt, first.StartedAt);
+  EXPECT_EQ(g.TargetName, first.TargetName);
+  EXPECT_EQ(g.Decoded, first.Decoded);
+  EXPECT_EQ(g.Input, first.Input);
+  EXPECT_EQ(std::tie(g.SymbolsSent, g.SymbolsWrong, g.SymbolsMissed, g.SymbolsExtra, g.DurationMs),
+            std::tie(first.SymbolsSent, first.SymbolsWrong, first.SymbolsMissed, first.SymbolsExtra,
+                     first.DurationMs));
+  EXPECT_EQ(std::tie(g.Accuracy, g.SpeedCpm, g.SpeedSpreadCpm, g.OverallCpm, g.DashDotRatio,
+                     g.MarkWeight, g.ElementGapUnits, g.LetterGapUnits, g.WordGapUnits),
+            std::tie(first.Accuracy, first.SpeedCpm, first.SpeedSpreadCpm, first.OverallCpm,
+                     first.DashDotRatio, first.MarkWeight, first.ElementGapUnits,
+                     first.LetterGapUnits, first.WordGapUnits));
+  EXPECT_EQ(got[1].Decoded, Oem("ПАРИЖ"));
+  EXPECT_EQ(Store->Trainees().size(), 2u);
+
+  TSendingAttempt unknown = first;
+  unknown.TraineeId = petrov.Id + 100;
+  EXPECT_EQ(ProblemOf([&] { Store->AddSendingAttempt(unknown); }).Kind,
+            TStoreProblemKind::NoSuchTrainee);
+  EXPECT_EQ(Store->SendingAttempts(ivanov.Id).size(), 2u);
+}
+
 TEST_F(CourseStoreTest, AccuracyAndDaysFollowTheRoundsOfOneTrainee) {
   const TTrainee ivanov = Add("Иванов");
   const TTrainee petrov = Add("Петров");

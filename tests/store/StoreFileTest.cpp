@@ -109,6 +109,33 @@ void ExpectVersion1Records(TCourseStore& Store) {
   EXPECT_EQ(Store.TopConfusions(1)[0].Count, 15);
 }
 
+// A copy of version 2 holds the same, with the running totals it kept beside the rounds.
+void FillVersion2(TSqlConnection& Db) {
+  FillVersion1(Db);
+  Db.Run("INSERT INTO trainee_sign (trainee_id, sign, sent, copied_right, missed)"
+         " VALUES (1, ?, 30, 24, 6)",
+         {OemSign("К")});
+  Db.Run("INSERT INTO trainee_confusion (trainee_id, sign, taken_for, times) VALUES (1, ?, ?, 5)",
+         {OemSign("К"), OemSign("Н")});
+  Db.Run("INSERT INTO trainee_day (trainee_id, day, attempts, lesson, char_speed, overall_speed,"
+         " accuracy_sum) VALUES (1, '2026-03-02', 2, 3, 70, 30, 170),"
+         " (1, '2026-03-03', 1, 3, 70, 30, 100)");
+}
+
+// Brought up, a store has room for sending drills beside the rounds it kept.
+void ExpectSendingDrills(TCourseStore& Store) {
+  TTrainee newcomer;
+  newcomer.Name = Ansi("Сидоров");
+  const TRecordId trainee = Store.Trainees().empty() ? Store.AddTrainee(newcomer).Id : 1;
+  EXPECT_TRUE(Store.SendingAttempts(trainee).empty());
+  TSendingAttempt drill;
+  drill.TraineeId = trainee;
+  drill.Decoded = Oem("ПАРИЖ");
+  Store.AddSendingAttempt(drill);
+  ASSERT_EQ(Store.SendingAttempts(trainee).size(), 1u);
+  EXPECT_EQ(Store.SendingAttempts(trainee)[0].Decoded, Oem("ПАРИЖ"));
+}
+
 struct TOlderVersion {
   int Version;
   std::function<void(TSqlConnection&)> Fill;
@@ -116,8 +143,21 @@ struct TOlderVersion {
 };
 
 const TOlderVersion OlderVersions[] = {
-    {0, nullptr, [](TCourseStore& Store) { EXPECT_TRUE(Store.Trainees().empty()); }},
-    {1, FillVersion1, ExpectVersion1Records},
+    {0, nullptr,
+     [](TCourseStore& Store) {
+       EXPECT_TRUE(Store.Trainees().empty());
+       ExpectSendingDrills(Store);
+     }},
+    {1, FillVersion1,
+     [](TCourseStore& Store) {
+       ExpectVersion1Records(Store);
+       ExpectSendingDrills(Store);
+     }},
+    {2, FillVersion2,
+     [](TCourseStore& Store) {
+       ExpectVersion1Records(Store);
+       ExpectSendingDrills(Store);
+     }},
 };
 
 using StoreFileTest = TStoreFolderTest;
