@@ -5,11 +5,15 @@
 #include "AnsiText.h"
 #include "IniFile.h"
 #include "MorsePlayer.h"
+#include "StoreProblem.h"
 #include "Unit_DialogMorse.h"
 #include "Unit_FormChild.h"
+#include "Unit_FormCourse.h"
 #include "Unit_FormSending.h"
 
 #include <QMenu>
+
+#include <algorithm>
 
 void TFormMain::CreateSendingCommand() {
   ServiceSending = new TAction(this, QStringLiteral("ServiceSending"));
@@ -50,6 +54,19 @@ void TFormMain::AttachFormSending(TFormSending* Window) {
     return DialogMorse() ? DialogMorse()->Options() : TMorseOptions();
   };
   Window->FrameOutputDevice = [] { return TMorsePlayer::OutputDevice(); };
+  // The attempt goes into the history of the trainee the course window has signed in.
+  Window->FrameKeepAttempt = [](TSendingAttempt& Attempt) -> std::string {
+    TFormCourse* course = FormCourse();
+    if (!course || !course->Store() || course->Trainee().Id == 0)
+      return {};
+    Attempt.TraineeId = course->Trainee().Id;
+    try {
+      course->Store()->AddSendingAttempt(Attempt);
+    } catch (const EStoreError& Error) {
+      return Error.what();
+    }
+    return {};
+  };
 }
 
 void TFormMain::ServiceSendingExecute() {

@@ -21,6 +21,7 @@
 #include <QChartView>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDateTime>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeySequence>
@@ -592,7 +593,9 @@ void TFormSending::ButtonStartClick() {
   FTone.Reset();
   FDecoded.clear();
   FKeyed = false;
-  FSoundUs = FClock();
+  FStartedAt = QDateTime::currentSecsSinceEpoch();
+  FStartedUs = FClock();
+  FSoundUs = FStartedUs;
   FSidetone->ClearLatency();
   FNotice.clear();
   FReportLines.clear();
@@ -726,6 +729,7 @@ void TFormSending::Finish(const std::string& Notice) {
   if (!Notice.empty())
     FNotice = Notice;
   ShowResults();
+  KeepAttempt();
   ShowState();
 }
 
@@ -747,6 +751,34 @@ void TFormSending::ShowResults() {
   ShowChart();
   Strip->SetSigns(FMeasure.Strip, FMeasure.UnitUs);
   ButtonSave->setEnabled(!FReportLines.empty());
+}
+
+void TFormSending::KeepAttempt() {
+  if (!FrameKeepAttempt || FMeasure.Signs == 0)
+    return;
+  TSendingAttempt attempt;
+  attempt.StartedAt = FStartedAt;
+  attempt.TargetName = FTargetName;
+  attempt.Decoded = FDecoded;
+  attempt.Input = QStringToAnsi(ComboBoxInput->currentText());
+  const TCopyCheckResult& check = FMeasure.Check;
+  attempt.SymbolsSent = check.SymbolsSent;
+  attempt.SymbolsWrong = check.SymbolsWrong;
+  attempt.SymbolsMissed = check.SymbolsMissed;
+  attempt.SymbolsExtra = check.SymbolsExtra;
+  attempt.Accuracy = check.SymbolsSent > 0 ? std::max(0.0, 100 - check.ErrorPercent()) : 0;
+  attempt.SpeedCpm = FMeasure.SpeedCpm;
+  attempt.SpeedSpreadCpm = FMeasure.SpeedSpreadCpm;
+  attempt.OverallCpm = FMeasure.OverallCpm;
+  attempt.DashDotRatio = FMeasure.DashDotRatio;
+  attempt.MarkWeight = FMeasure.MarkWeight;
+  attempt.ElementGapUnits = FMeasure.ElementGapUnits;
+  attempt.LetterGapUnits = FMeasure.LetterGapUnits;
+  attempt.WordGapUnits = FMeasure.WordGapUnits;
+  attempt.DurationMs = static_cast<int>((FClock() - FStartedUs) / 1000);
+  const std::string problem = FrameKeepAttempt(attempt);
+  if (!problem.empty())
+    FNotice = problem;
 }
 
 void TFormSending::ShowChart() {

@@ -9,6 +9,7 @@
 #include "MorseOptions.h"
 #include "SendingDecoder.h"
 #include "SendingMeasure.h"
+#include "StoreRecords.h"
 #include "ToneDetector.h"
 #include "Unit_FormChild.h"
 
@@ -52,6 +53,9 @@ public:
   std::function<TMorseOptions()> FrameMorseOptions;
   std::function<QAudioDevice()> FrameInputDevice;
   std::function<QAudioDevice()> FrameOutputDevice;
+  // Keeps a finished attempt in the trainee's history, where there is one; gives the message
+  // (ANSI) when it could not be kept.
+  std::function<std::string(TSendingAttempt& Attempt)> FrameKeepAttempt;
 
   // Shows the window with the target choice filled anew.
   void ShowWindow();
@@ -129,6 +133,7 @@ private:
   void ShowCopy();
   void Finish(const std::string& Notice);
   void ShowResults();
+  void KeepAttempt();
   void ShowChart();
   void ShowState();
   void Tell(const std::string& Notice);
@@ -143,8 +148,10 @@ private:
   TSendingDecoder FDecoder;
   TToneDetector FTone;
   bool FRunning = false;
-  bool FKeyed = false; // an edge has come in this attempt
-  std::int64_t FSoundUs = 0; // the time of the sound input's latest sample
+  bool FKeyed = false;         // an edge has come in this attempt
+  std::int64_t FStartedAt = 0; // seconds since 1970
+  std::int64_t FStartedUs = 0; // on the clock
+  std::int64_t FSoundUs = 0;   // the time of the sound input's latest sample
   std::string FDecoded;
   std::vector<std::string> FTargetLines;
   std::string FTargetName;

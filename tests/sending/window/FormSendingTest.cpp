@@ -133,6 +133,11 @@ protected:
 
 TEST_F(FormSendingTest, StraightKeyIsDecodedIntoARadiogramAndStopGivesTheReport) {
   OpenTarget("ТРЕНИРОВКА 1\r\nПАРИЖ ТОКИО");
+  std::vector<TSendingAttempt> kept;
+  Window->FrameKeepAttempt = [&](TSendingAttempt& Attempt) {
+    kept.push_back(Attempt);
+    return std::string();
+  };
   Start(TKeyInput::KeyboardStraight, 60);
   ASSERT_NE(Window->Copy(), nullptr);
   EXPECT_EQ(CopyLine(0), Oem("ТРЕНИРОВКА 1"));
@@ -156,6 +161,14 @@ TEST_F(FormSendingTest, StraightKeyIsDecodedIntoARadiogramAndStopGivesTheReport)
             static_cast<qsizetype>(Window->ReportLines().size()));
   EXPECT_EQ(Window->Strip->Signs().size(), 10u);
   EXPECT_TRUE(Window->ButtonSave->isEnabled());
+  // The attempt is handed on for the trainee's history with its figures.
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept[0].Decoded, Oem("ПАРИЖ ТОКИО"));
+  EXPECT_EQ(kept[0].TargetName, "target");
+  EXPECT_EQ(kept[0].SymbolsSent, 10);
+  EXPECT_DOUBLE_EQ(kept[0].Accuracy, 100);
+  EXPECT_DOUBLE_EQ(kept[0].DashDotRatio, Window->Measure().DashDotRatio);
+  EXPECT_GT(kept[0].DurationMs, 0);
 }
 
 TEST_F(FormSendingTest, LeftAndRightControlArePaddlesThroughTheKeyer) {
