@@ -9,10 +9,10 @@
 namespace {
 
 // Pixels a unit of the trainee's own timing takes in the strip.
-constexpr double PixelsPerUnit = 5;
+constexpr double PixelsPerUnit = 12;
 constexpr int CellGap = 8;
 constexpr int TextHeight = 22;
-constexpr int BarHeight = 14;
+constexpr int BarHeight = 18;
 constexpr int Margin = 4;
 
 } // namespace

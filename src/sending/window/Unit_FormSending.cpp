@@ -22,6 +22,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTime>
+#include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeySequence>
@@ -302,6 +303,8 @@ void TFormSending::CreateComponents() {
   MemoReport = new QPlainTextEdit(this);
   MemoReport->setReadOnly(true);
   MemoReport->setLineWrapMode(QPlainTextEdit::NoWrap);
+  // The report's tables line up in columns.
+  MemoReport->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   ChartMarks = new QChartView(this);
   ChartMarks->setRenderHint(QPainter::Antialiasing);
   ChartMarks->setMinimumHeight(160);
