@@ -19,7 +19,6 @@
 
 #include <QChart>
 #include <QChartView>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTime>
 #include <QFontDatabase>
@@ -419,7 +418,11 @@ void TFormSending::InitLanguage(const std::string& FileName) {
   LabelTargetText->setText(Q(Text("LabelTargetText")));
   LabelDecoded->setText(Q(Text("LabelDecoded")));
   KeyPad->setAccessibleName(Q(Text("KeyPad")));
-  LabelState->setAccessibleName(Q(Text("Caption")));
+  const auto named = [](QWidget* Control, const QLabel* Label) {
+    Control->setAccessibleName(Label->text().remove(QChar('&')).remove(QChar(':')));
+  };
+  named(MemoTarget, LabelTargetText);
+  named(MemoDecoded, LabelDecoded);
   MemoReport->setAccessibleName(QString(Q(Text("TabReport"))).remove(QChar('&')));
   ChartMarks->setAccessibleName(QString(Q(Text("TabChart"))).remove(QChar('&')));
   ScrollStrip->setAccessibleName(QString(Q(Text("TabStrip"))).remove(QChar('&')));
@@ -489,10 +492,11 @@ void TFormSending::FormDestroy() {
       this);
 }
 
-void TFormSending::closeEvent(QCloseEvent* Event) {
+// Closed by its button, the title bar or Escape: the attempt ends with what was keyed.
+void TFormSending::hideEvent(QHideEvent* Event) {
   if (FRunning)
     ButtonStopClick();
-  QDialog::closeEvent(Event);
+  QDialog::hideEvent(Event);
 }
 
 void TFormSending::ShowWindow() {

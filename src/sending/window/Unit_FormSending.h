@@ -112,7 +112,7 @@ public:
   QPushButton* ButtonClose = nullptr;
 
 protected:
-  void closeEvent(QCloseEvent* Event) override;
+  void hideEvent(QHideEvent* Event) override;
 
 private:
   void CreateComponents();

@@ -195,6 +195,18 @@ TEST_F(FormSendingTest, PauseOfSeveralWordGapsStopsByItself) {
   EXPECT_EQ(Window->Measure().Check.GroupsCorrect, 1);
 }
 
+// Escape hides the window: the attempt ends there with what was keyed, no key left listening.
+TEST_F(FormSendingTest, EscapeEndsTheAttemptWithTheWindow) {
+  OpenTarget("ТРЕНИРОВКА 3\r\nМИР");
+  Start(TKeyInput::KeyboardStraight, 60);
+  KeyStraight(Oem("МИ"), 100 * Ms);
+  QTest::keyClick(Window->MemoTarget, Qt::Key_Escape);
+  EXPECT_FALSE(Window->isVisible());
+  EXPECT_FALSE(Window->Running());
+  EXPECT_EQ(Window->Decoded(), Oem("МИ"));
+  EXPECT_FALSE(Window->ReportLines().empty());
+}
+
 // A bias a trainee has: dashes too short still read, and the ratio measured is the one keyed.
 TEST_F(FormSendingTest, ShortDashesReadAndMeasured) {
   OpenTarget("ТРЕНИРОВКА 4\r\nОКНО ТОН");

@@ -2,10 +2,11 @@
 # Sending practice as a trainee does it, under a private X server and a sound server of the
 # test's own: Сервис › Передача на ключе... opens the window; the space bar keyed by xdotool at
 # exact times is decoded into a radiogram window, with the sidetone on the sound server, whose
-# latency the report tells; a WAV of the radiogram exported by the program with noise at 10 dB
-# is played into the null sink and the window, recording its monitor, decodes it to the
-# radiogram's groups; the sound server killed while recording gives a message and the window
-# stays open with what was decoded.
+# latency the report tells, and so are the paddles on left and right Ctrl, the ratios measured
+# those keyed; a WAV of the radiogram exported by the program with noise at 10 dB is played into
+# the null sink and the window, recording its monitor, decodes it to the radiogram's groups; the
+# sound server killed while recording gives a message and the window stays open with what was
+# decoded.
 # Usage: sending_e2e.sh <built program folder>
 source "$(dirname "$0")/../../e2e/lib.sh"
 e2e_setup "$1" || exit 1
@@ -86,6 +87,26 @@ for word in sys.argv[1].split():
 print(' '.join(out))
 PY
 }
+# paddles <utf-8 text>: the same on left (dots) and right (dashes) Ctrl: each paddle touched
+# for half its element, the keyer timing the rest.
+paddles() {
+  python3 - "$1" <<'PY'
+import sys
+table = {'М': '--', 'И': '..', 'Р': '.-.', 'Т': '-', 'О': '---', 'К': '-.-'}
+out = []
+for word in sys.argv[1].split():
+    for ch in word:
+        for e in table[ch]:
+            key, held, rest = ('Control_R', '0.15', '0.25') if e == '-' else ('Control_L', '0.05', '0.15')
+            out += ['keydown', key, 'sleep', held, 'keyup', key, 'sleep', rest]
+        out += ['sleep', '0.2']
+    out += ['sleep', '0.4']
+print(' '.join(out))
+PY
+}
+# ratio <report file>: the dash-to-dot ratio the report gives, with a decimal point.
+ratio() { iconv -f CP866 -t UTF-8 "$1" | sed -n 's/.*тире к точке[^:]*: *\([0-9]*\),\([0-9]*\).*/\1.\2/p'; }
+between() { awk -v x="$1" -v lo="$2" -v hi="$3" 'BEGIN { exit !(x != "" && x >= lo && x <= hi) }'; }
 # report_file <path>: saves the report through the save dialog.
 save_report() {
   local windows
@@ -122,6 +143,25 @@ if e2e_start_program env PULSE_SERVER="$PULSE_SERVER"; then
   e2e_log "decoded from the space bar: $(groups_of "$copy")"
   e2e_check "the space bar's keying is decoded into a radiogram window under the header" \
     test "$(head -n 1 <<<"$copy" | tr -d '\r')" = "$header" -a "$(groups_of "$copy")" = "$keyed"
+  keyed_ratio=$(ratio "$E2E_TMP/keyed-report.txt")
+  e2e_log "dash to dot on the space bar: $keyed_ratio (keyed 3)"
+  e2e_check "the ratio measured is the one keyed" between "$keyed_ratio" 2.6 3.4
+
+  # The paddles on left and right Ctrl, through the keyer.
+  e2e_activate "$sending"
+  e2e_key alt+Cyrillic_ka
+  e2e_key Home
+  e2e_key Down
+  e2e_key alt+Cyrillic_en
+  xdotool $(paddles "$keyed")
+  e2e_check "the attempt on the paddles ends by itself" e2e_wait_until 10 no_streams sink-inputs
+  e2e_check "the paddles' report is saved" save_report "$E2E_TMP/paddles-report.txt"
+  copy=$(copy_text)
+  e2e_log "decoded from the paddles: $(groups_of "$copy")"
+  e2e_check "the paddles' keying is decoded" test "$(groups_of "$copy")" = "$keyed"
+  paddles_ratio=$(ratio "$E2E_TMP/paddles-report.txt")
+  e2e_log "dash to dot on the paddles: $paddles_ratio"
+  e2e_check "the keyer times the paddles' elements" between "$paddles_ratio" 2.9 3.1
 
   # The sound input: the exported keying played into the null sink, the window records its
   # monitor.
