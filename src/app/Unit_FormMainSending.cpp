@@ -55,7 +55,7 @@ void TFormMain::AttachFormSending(TFormSending* Window) {
   };
   Window->FrameOutputDevice = [] { return TMorsePlayer::OutputDevice(); };
   // The attempt goes into the history of the trainee the course window has signed in.
-  Window->FrameKeepAttempt = [](TSendingAttempt& Attempt) -> std::string {
+  Window->FrameKeepAttempt = [this](TSendingAttempt& Attempt) -> std::string {
     TFormCourse* course = FormCourse();
     if (!course || !course->Store() || course->Trainee().Id == 0)
       return {};
@@ -63,7 +63,9 @@ void TFormMain::AttachFormSending(TFormSending* Window) {
     try {
       course->Store()->AddSendingAttempt(Attempt);
     } catch (const EStoreError& Error) {
-      return Error.what();
+      TStoreTexts texts;
+      texts.Read(LanguageFileName);
+      return texts.Message(Error.Problem());
     }
     return {};
   };

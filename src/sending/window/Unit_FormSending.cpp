@@ -594,12 +594,12 @@ void TFormSending::ButtonStartClick() {
   FTargetLines = ChosenTarget(FTargetName);
   MemoTarget->setPlainText(OemLinesText(FTargetLines, 1));
   FDecoder = TSendingDecoder(alphabet, SpinSpeed->value());
-  FKeyer.Reset();
+  // A keyer of its own: the last attempt's keyer has run on to the end of its last element.
+  FKeyer = TIambicKeyer();
   FKeyer.SetMode(static_cast<TPaddleMode>(ComboBoxMode->currentIndex()));
   FKeyer.SetSpeed(SpinSpeed->value());
   FTone.Reset();
   FDecoded.clear();
-  FKeyed = false;
   FStartedAt = QDateTime::currentSecsSinceEpoch();
   FStartedUs = FClock();
   FSoundUs = FStartedUs;
@@ -676,7 +676,6 @@ std::int64_t TFormSending::KeyingNow() const {
 
 void TFormSending::FeedEdges(const TKeyEdges& Edges, bool Sidetone) {
   for (const TKeyEdge& edge : Edges) {
-    FKeyed = true;
     FDecoder.Feed(edge);
     if (Sidetone)
       FSidetone->Key(edge.Down);
@@ -693,7 +692,7 @@ void TFormSending::Tick() {
   FeedEdges(FKeyer.Advance(now), true);
   FDecoder.Idle(now);
   TakeDecoded();
-  if (FKeyed && !FKeyer.Busy() && !FKeys->StraightDown() && FDecoder.Paused(now, PauseWordGaps))
+  if (!FKeyer.Busy() && !FKeys->StraightDown() && FDecoder.Paused(now, PauseWordGaps))
     Finish(std::string());
 }
 
@@ -701,6 +700,7 @@ void TFormSending::TakeDecoded() {
   const std::string text = FDecoder.TakeText();
   if (text.empty())
     return;
+
   FDecoded += text;
   MemoDecoded->setPlainText(OemToDisplayQString(FDecoded));
   MemoDecoded->moveCursor(QTextCursor::End);
@@ -721,9 +721,11 @@ void TFormSending::ShowCopy() {
 void TFormSending::Finish(const std::string& Notice) {
   FKeys->SetEnabled(false);
   const std::int64_t now = KeyingNow();
+  // The element under way, and the one the keyer remembers, sound to their ends.
   FKeyer.Paddles(false, false, now);
-  FeedEdges(FKeyer.Advance(now + 10 * 1000000), true);
-  FKeyer.Reset();
+  FeedEdges(FKeyer.Advance(now), true);
+  for (int k = 0; k < 8 && FKeyer.Busy(); ++k)
+    FeedEdges(FKeyer.Advance(FKeyer.NextEventUs()), true);
   FDecoder.Flush(std::max(now, FDecoder.Signs().empty() ? now : FDecoder.Signs().back().EndUs));
   TakeDecoded();
   FTick->stop();

@@ -148,7 +148,6 @@ private:
   TSendingDecoder FDecoder;
   TToneDetector FTone;
   bool FRunning = false;
-  bool FKeyed = false;         // an edge has come in this attempt
   std::int64_t FStartedAt = 0; // seconds since 1970
   std::int64_t FStartedUs = 0; // on the clock
   std::int64_t FSoundUs = 0;   // the time of the sound input's latest sample

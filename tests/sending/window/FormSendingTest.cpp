@@ -171,8 +171,14 @@ TEST_F(FormSendingTest, StraightKeyIsDecodedIntoARadiogramAndStopGivesTheReport)
   EXPECT_GT(kept[0].DurationMs, 0);
 }
 
+// After an attempt on the straight key, so that nothing of the one before carries over.
 TEST_F(FormSendingTest, LeftAndRightControlArePaddlesThroughTheKeyer) {
   OpenTarget("ТРЕНИРОВКА 2\r\nТЕСТ");
+  Start(TKeyInput::KeyboardStraight, 60);
+  KeyStraight(Oem("Е"), 100 * Ms);
+  Space(true);
+  Wait(50 * Ms);
+  Window->ButtonStop->click();
   Window->ComboBoxMode->setCurrentIndex(static_cast<int>(TPaddleMode::IambicB));
   Start(TKeyInput::KeyboardPaddles, 100);
   KeyPaddles(Oem("ТЕСТ"), 60 * Ms);

@@ -2,8 +2,7 @@
 # Sending practice as a trainee does it, under a private X server and a sound server of the
 # test's own: Сервис › Передача на ключе... opens the window; the space bar keyed by xdotool at
 # exact times is decoded into a radiogram window, with the sidetone on the sound server, whose
-# latency the report tells, and so are the paddles on left and right Ctrl, the ratios measured
-# those keyed; a WAV of the radiogram exported by the program with noise at 10 dB is played into
+# latency the report tells, and so are the paddles, the ratios measured those keyed; a WAV of the radiogram exported by the program with noise at 10 dB is played into
 # the null sink and the window, recording its monitor, decodes it to the radiogram's groups; the
 # sound server killed while recording gives a message and the window stays open with what was
 # decoded.
@@ -16,7 +15,11 @@ header='ТРЕНИРОВКА 9'
 groups='ПАРИЖ ЩЕКОЧ МОСКВА'
 keyed='МИР ТОК'
 # The sound input is the window's fifth input; speeds in characters a minute.
+# xdotool presses the left Ctrl along with any right Ctrl it is asked for: the paddles sit on
+# [ and ] here, chosen keys as the settings file keeps them (left and right Ctrl are the widget
+# tests').
 printf '[Morse]\r\nCharSpeed=60\r\nTone=700\r\nVolume=70\r\n[FormSending]\r\nInput=0\r\nSpeed=60\r\n' >"$E2E_INI"
+printf 'DotKey=91\r\nDotNative=91\r\nDashKey=93\r\nDashNative=93\r\n' >>"$E2E_INI"
 printf '%s\r\n%s\r\n' "$header" "$groups" | iconv -f UTF-8 -t CP866 >"$E2E_TMP/radiogram.txt"
 
 e2e_check "the program exports the radiogram with noise at 10 dB" \
@@ -87,8 +90,8 @@ for word in sys.argv[1].split():
 print(' '.join(out))
 PY
 }
-# paddles <utf-8 text>: the same on left (dots) and right (dashes) Ctrl: each paddle touched
-# for half its element, the keyer timing the rest.
+# paddles <utf-8 text>: the same on the paddles, [ dots and ] dashes: each paddle touched for
+# half its element, the keyer timing the rest.
 paddles() {
   python3 - "$1" <<'PY'
 import sys
@@ -97,7 +100,10 @@ out = []
 for word in sys.argv[1].split():
     for ch in word:
         for e in table[ch]:
-            key, held, rest = ('Control_R', '0.15', '0.25') if e == '-' else ('Control_L', '0.05', '0.15')
+            if e == '-':
+                key, held, rest = 'bracketright', '0.15', '0.25'
+            else:
+                key, held, rest = 'bracketleft', '0.05', '0.15'
             out += ['keydown', key, 'sleep', held, 'keyup', key, 'sleep', rest]
         out += ['sleep', '0.2']
     out += ['sleep', '0.4']
@@ -147,7 +153,7 @@ if e2e_start_program env PULSE_SERVER="$PULSE_SERVER"; then
   e2e_log "dash to dot on the space bar: $keyed_ratio (keyed 3)"
   e2e_check "the ratio measured is the one keyed" between "$keyed_ratio" 2.6 3.4
 
-  # The paddles on left and right Ctrl, through the keyer.
+  # The paddles, through the keyer.
   e2e_activate "$sending"
   e2e_key alt+Cyrillic_ka
   e2e_key Home
