@@ -49,6 +49,7 @@ TKeyEdges TToneDetector::Feed(const std::int16_t* Samples, std::size_t Count, in
   for (std::size_t i = 0; i < Count; ++i) {
     const double sample = Samples[i] / 32768.0;
     const std::int64_t time = StartUs + std::llround(1e6 * static_cast<double>(i) / FRate);
+    FLastUs = time;
     if (FToneHz > 0) {
       Detect(sample, time, &edges);
     } else {
@@ -125,8 +126,9 @@ void TToneDetector::StartDetector() {
 // A tone found (or another one): the detector hears the last second again at its frequency, once
 // to learn the levels and once for the edges, so that the signs that showed the tone are not lost.
 void TToneDetector::Lock(double Hz, TKeyEdges& Edges) {
-  if (FDown && !FBacklog.empty())
-    Edges.push_back({false, FBacklog.back().first});
+  // A mark heard on the tone followed so far ends here.
+  if (FDown)
+    Edges.push_back({false, FLastUs});
   FToneHz = Hz;
   FDown = false;
   FLevelsSet = false;

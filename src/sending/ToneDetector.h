@@ -37,6 +37,7 @@ private:
   void StartDetector();
 
   int FRate = 0;
+  std::int64_t FLastUs = 0; // the time of the latest sample
   // The search: frames of samples through the bank.
   std::vector<double> FFrame;
   std::size_t FFrameSize = 0;

@@ -114,4 +114,25 @@ TEST(ToneDetector, ClippedAndFadingInput) {
   EXPECT_EQ(Decode(Hear(fadingDetector, fading, 22050)), Oem(Groups));
 }
 
+// Another tone taking over (the trainee turns the oscillator's pitch) is followed.
+TEST(ToneDetector, FollowsANewTone) {
+  std::vector<std::int16_t> samples = Keyed(600, 22050, 90, 10);
+  const std::vector<std::int16_t> higher = Keyed(900, 22050, 90, 10);
+  samples.insert(samples.end(), higher.begin(), higher.end());
+  TToneDetector detector;
+  const TKeyEdges edges = Hear(detector, samples, 22050);
+  EXPECT_NEAR(detector.ToneHz(), 900, 8);
+  for (std::size_t i = 0; i < edges.size(); ++i) {
+    EXPECT_EQ(edges[i].Down, i % 2 == 0) << i;
+    if (i > 0) {
+      EXPECT_GE(edges[i].TimeUs, edges[i - 1].TimeUs) << i;
+    }
+  }
+  const std::string read = Decode(edges);
+  const std::string first = Oem(Groups), last = Oem(" КОНЕЦ ЦЫПЛЯ ШУМЫ");
+  ASSERT_GE(read.size(), first.size() + last.size());
+  EXPECT_EQ(read.substr(0, first.size()), first);
+  EXPECT_EQ(read.substr(read.size() - last.size()), last);
+}
+
 } // namespace
