@@ -190,6 +190,7 @@ if e2e_start_program env PULSE_SERVER="$PULSE_SERVER"; then
   e2e_check "the sound input records again" e2e_wait_until 10 has_streams source-outputs
   paplay --device=tumbel "$E2E_TMP/receiver.wav" &
   player=$!
+  # The server goes in the middle of the keying, some signs into it.
   sleep 4
   windows=$(e2e_visible_windows)
   kill "$server"
