@@ -613,8 +613,8 @@ void TFormSending::ButtonStartClick() {
   ButtonSave->setEnabled(false);
 
   if (input == TKeyInput::Sound) {
-    const QAudioDevice device = FrameInputDevice ? FrameInputDevice() : TSoundInput::InputDevice();
-    if (!FSoundInput->Start(device)) {
+    // The system's default input: the settings name no input device.
+    if (!FSoundInput->Start(TSoundInput::InputDevice())) {
       Tell(Text("NoInput"));
       ModalUI().ErrorBox(this, Application().Title, Text("NoInput"));
       return;

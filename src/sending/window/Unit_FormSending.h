@@ -47,11 +47,10 @@ public:
 
   // The frame's part: its document windows (the first is the active one), a new radiogram for
   // the decoded text (caption ANSI, header line OEM), the transmission settings (tone, volume),
-  // and the device the sound input records from.
+  // and the output the sidetone plays on.
   std::function<std::vector<TFormChild*>()> FrameChildren;
   std::function<TFormChild*(const std::string& Caption, const std::string& Header)> FrameOpenCopy;
   std::function<TMorseOptions()> FrameMorseOptions;
-  std::function<QAudioDevice()> FrameInputDevice;
   std::function<QAudioDevice()> FrameOutputDevice;
   // Keeps a finished attempt in the trainee's history, where there is one; gives the message
   // (ANSI) when it could not be kept.
