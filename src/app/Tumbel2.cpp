@@ -16,6 +16,7 @@
 #include "Unit_FormCopyCheck.h"
 #include "Unit_FormCourse.h"
 #include "Unit_FormMain.h"
+#include "Unit_FormSending.h"
 #include "WordLists.h"
 
 #include <QApplication>
@@ -59,6 +60,8 @@ public:
     FormMain->AttachFormCourse(FFormCourse);
     FFormCourse->StoreFileName =
         DatabaseFileName(FormMain->ExeDir, IsInstalledCopy(FormMain->ExeDir));
+    FFormSending = new TFormSending;
+    FormMain->AttachFormSending(FFormSending);
   }
 
   // Every window writes its settings as it is destroyed, the last created first; a frame that
@@ -66,6 +69,8 @@ public:
   void Destroy() {
     if (!FDialogSettings)
       return;
+    FFormSending->FormDestroy();
+    delete FFormSending;
     FFormCourse->FormDestroy();
     delete FFormCourse;
     FFormCopyCheck->FormDestroy();
@@ -87,6 +92,7 @@ private:
   TDialogMorse* FDialogMorse = nullptr;
   TFormCopyCheck* FFormCopyCheck = nullptr;
   TFormCourse* FFormCourse = nullptr;
+  TFormSending* FFormSending = nullptr;
 };
 
 } // namespace

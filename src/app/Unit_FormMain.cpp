@@ -97,6 +97,7 @@ TFormMain::TFormMain(QWidget* Parent) : QMainWindow(Parent) {
   CreateTransmissionCommands();
   CreateCopyCheckCommand();
   CreateCourseCommand();
+  CreateSendingCommand();
   ApplyOptionsToWindows = [this] { ApplyOptionsToChildren(); };
   KeepModalWindowsAbove();
   SetFormMain(this);
@@ -399,6 +400,7 @@ void TFormMain::InitLanguage(const std::string& FileName) {
   InitTransmissionLanguage(FileName);
   InitCopyCheckLanguage(FileName);
   InitCourseLanguage(FileName);
+  InitSendingLanguage(FileName);
 
   for (const TOtherTextDefault& d : OtherTextDefaults()) {
     const std::string value = ini.ReadString("Other", d.Key, AnsiText(d.Utf8Default));

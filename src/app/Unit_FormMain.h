@@ -35,6 +35,7 @@ struct TPrintFooter;
 class TMorsePlayer;
 class TFormCopyCheck;
 class TFormCourse;
+class TFormSending;
 
 // The settings file's name for a program file: a name with a dot loses its last three
 // characters before "ini" is appended (radio.exe gives radio.ini).
@@ -176,6 +177,11 @@ public:
                       std::function<void()> OnFinished);
   TAction* ServiceCourse = nullptr;
 
+  // Service > "Передача на ключе...": the sending window, its decoded text in a new radiogram.
+  void ServiceSendingExecute();
+  void AttachFormSending(TFormSending* Window);
+  TAction* ServiceSending = nullptr;
+
   // Components, under the names the rest of the program knows them by.
   TActionList* ActionList = nullptr;
   TAction* FileNew = nullptr;
@@ -281,6 +287,8 @@ private:
   TFormChild* OpenCopyWindow(const std::string& Caption, const std::string& Header);
   void CreateCourseCommand();
   void InitCourseLanguage(const std::string& FileName);
+  void CreateSendingCommand();
+  void InitSendingLanguage(const std::string& FileName);
   void HiddenKeyingFinished();
   std::function<void()> FKeyingDone; // the course's, while it keys a lesson
   std::map<std::string, std::string> FTransmissionTexts;

@@ -302,7 +302,8 @@ TEST_F(FormMainTest, CommandSet) {
             "EditUndo,-,EditCut,EditCopy,EditPaste,EditDelete,-,EditSelectAll");
   EXPECT_EQ(
       names(Frame->NService->actions()),
-      "ServiceGenerator,ServiceAnalizator,ServicePasteSymbol,ServiceCourse,-,ServiceSettings");
+      "ServiceGenerator,ServiceAnalizator,ServicePasteSymbol,ServiceCourse,ServiceSending,-,"
+      "ServiceSettings");
   EXPECT_EQ(names(Frame->NHelp->actions()), "HelpContent,HelpOnline,-,HelpAbout");
   EXPECT_EQ(names(Frame->EmptyPopupMenu->actions()), "EditUndo,-,EditCut,EditCopy,EditPaste");
   EXPECT_EQ(names(Frame->ToolBar1->actions()), "FileNew,FileOpen,-,FileSave,FileSaveAs,FileClose");
