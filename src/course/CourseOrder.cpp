@@ -213,7 +213,7 @@ THowFar HowFar(const std::vector<TLessonAttempt>& LastAttempts, int PassMark,
   return howFar;
 }
 
-std::string HowFarText(const THowFar& HowFar, const TCourseTexts& Texts) {
+std::string HowFarText(const THowFar& HowFar, const TCourseTexts& Texts, char DecimalPoint) {
   const std::string mark = std::to_string(HowFar.PassMark);
   std::string text;
   if (HowFar.Accuracies.empty())
@@ -221,10 +221,11 @@ std::string HowFarText(const THowFar& HowFar, const TCourseTexts& Texts) {
   else {
     std::string accuracies;
     for (const double accuracy : HowFar.Accuracies)
-      accuracies += (accuracies.empty() ? "" : ", ") + PercentText(accuracy) + " %";
+      accuracies += (accuracies.empty() ? "" : ", ") + PercentText(accuracy, DecimalPoint) + " %";
     text = CourseText(Texts, "HowFarAttempts", {accuracies, mark}) + " " +
-           (HowFar.Passed ? CourseText(Texts, "HowFarPassed")
-                          : CourseText(Texts, "HowFarShort", {PercentText(HowFar.Shortfall)}));
+           (HowFar.Passed
+                ? CourseText(Texts, "HowFarPassed")
+                : CourseText(Texts, "HowFarShort", {PercentText(HowFar.Shortfall, DecimalPoint)}));
   }
   if (!HowFar.WeakestSigns.empty())
     text += " " + CourseText(Texts, "HowFarWeakest", {SignsCaption(HowFar.WeakestSigns)});

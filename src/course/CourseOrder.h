@@ -88,7 +88,7 @@ struct THowFar {
 // LastAttempts oldest first; the summary looks at the latest three and names up to three signs.
 THowFar HowFar(const std::vector<TLessonAttempt>& LastAttempts, int PassMark,
                const std::string& Order, int Lesson, const TSignSamples& Samples);
-std::string HowFarText(const THowFar& HowFar, const TCourseTexts& Texts);
+std::string HowFarText(const THowFar& HowFar, const TCourseTexts& Texts, char DecimalPoint = ',');
 
 // A sign as the window names it (ANSI): the character, and its dots and dashes.
 std::string SignCaption(unsigned char Sign);

@@ -776,7 +776,7 @@ void TFormCourse::ShowHowFar() {
       Q(Text("LessonSigns", {SignsCaption(LessonSigns(FTrainee.Order, FTrainee.Lesson))})));
   const THowFar howFar =
       HowFar(LastAttempts(), FSettings.PassMark, FTrainee.Order, FTrainee.Lesson, Samples());
-  LabelHowFar->setText(Q(HowFarText(howFar, FTexts)));
+  LabelHowFar->setText(Q(HowFarText(howFar, FTexts, FDecimalPoint)));
 }
 
 void TFormCourse::EnableButtons() {
@@ -1010,7 +1010,7 @@ void TFormCourse::ShowLessonResult(const std::string& Lesson) {
   const TLessonAttempt attempt = AttemptOf(FResult);
   const bool passed = LessonPassed(attempt, FSettings.PassMark);
   std::string state =
-      Text("Result", {Lesson, PercentText(attempt.Accuracy()),
+      Text("Result", {Lesson, PercentText(attempt.Accuracy(), FDecimalPoint),
                       std::to_string(std::max(0, attempt.SymbolsSent - attempt.Errors)),
                       std::to_string(attempt.SymbolsSent), std::to_string(FSettings.PassMark)});
   const bool last = FRoundLesson >= LessonCount(FRoundOrder);

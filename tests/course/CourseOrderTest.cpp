@@ -191,6 +191,10 @@ TEST(CourseOrder, HowFarNamesTheLastAttemptsTheMarkAndTheWeakestSigns) {
                  "переходить к следующему."));
   EXPECT_EQ(HowFarText(HowFar({}, 85, "KM", 1, {}), texts),
             Ansi("Попыток ещё не было; для перехода нужно 85 % знаков без ошибок."));
+  // A language whose decimal point is a dot writes the figures with it.
+  EXPECT_EQ(HowFarText(HowFar({{200, 25}}, 90, "KM", 1, {}), texts, '.'),
+            Ansi("Последние попытки: 87.5 %; для перехода нужно 90 %. До перехода не хватает "
+                 "2.5 %."));
 }
 
 } // namespace

@@ -599,7 +599,7 @@ TEST_F(FormCourseTest, TheWindowReadsTheSettingsAndLanguageFilesItIsGiven) {
   EXPECT_EQ(TIniFile(Frame->IniFileName).ReadInteger("Course", "TestMaxErrors", 0), 0);
 }
 
-// The check's report reads in the language file's words, as the copy check window's does.
+// The check's report reads in the language file's words and figures, as the copy check window's does.
 TEST_F(FormCourseTest, TheReportTakesTheCopyChecksTextsOfTheLanguageFile) {
   TIniFile language(Ansi(Dir.filePath("Mine.lng")));
   language.WriteString("LanguageFile", "Locale", "en");
@@ -613,6 +613,11 @@ TEST_F(FormCourseTest, TheReportTakesTheCopyChecksTextsOfTheLanguageFile) {
   EXPECT_THAT(Ansi(Course->MemoReport->toPlainText()), HasSubstr("ERRORS BY SIGN"));
   // One wrong sign of some tens: a share with the language's decimal point.
   EXPECT_THAT(Ansi(Course->MemoReport->toPlainText()), testing::ContainsRegex("[0-9]\\.[0-9]"));
+  // So do the result and how far the next lesson is.
+  for (const QLabel* label : {Course->LabelState, Course->LabelHowFar}) {
+    EXPECT_THAT(Ansi(label->text()), testing::ContainsRegex("[0-9]\\.[0-9]"));
+    EXPECT_THAT(Ansi(label->text()), testing::Not(testing::ContainsRegex("[0-9],[0-9]")));
+  }
 }
 
 // Every control with a caption is reached by a letter of its own, and named for a screen reader.
