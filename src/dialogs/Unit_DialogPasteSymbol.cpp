@@ -136,8 +136,8 @@ void TDialogPasteSymbol::CreateComponents() {
   labelFont.setPixelSize(LabelFontHeight);
   LabelSymbolIndex->setFont(labelFont);
 
-  ButtonPaste = BottomButton(this, "ButtonPaste", "Вставить");
-  ButtonClose = BottomButton(this, "ButtonClose", "Закрыть");
+  ButtonPaste = BottomButton(this, "ButtonPaste", "&Вставить");
+  ButtonClose = BottomButton(this, "ButtonClose", "&Закрыть");
 
   CloseWindow = new QAction(this);
   CloseWindow->setObjectName(QStringLiteral("CloseWindow"));

@@ -77,7 +77,7 @@ void TFormAbout::InitLanguage(const std::string& FileName) {
                        "символов, анализатор частот символов выделенного текста, вставка "
                        "символа по коду.") +
       "\n\n" + text("Credits3", "Построено на Qt 6."));
-  ButtonOk->setText(text("ButtonOk", "OK"));
+  ButtonOk->setText(text("ButtonOk", "&OK"));
   NameControl(MemoCredits, text("LabelTitle", "Рабочее место для обучения радистов"));
 }
 

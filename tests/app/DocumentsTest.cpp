@@ -214,7 +214,7 @@ TEST_F(DocumentsTest, ClosePromptAnswers) {
   EXPECT_EQ(prompt.Text,
             caption + "\n\r" + AnsiText("Текст радиограммы был изменен. Сохранить изменения?"));
   EXPECT_EQ(prompt.Captions,
-            (std::vector<std::string>{AnsiText("Да"), AnsiText("Нет"), AnsiText("Отмена")}));
+            (std::vector<std::string>{AnsiText("&Да"), AnsiText("&Нет"), AnsiText("О&тмена")}));
 
   // Yes on a radiogram without a file asks for a name; cancelling that keeps the window.
   UI.WarningAnswers.push_back(TMsgResult::Yes);

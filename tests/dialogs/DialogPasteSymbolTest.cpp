@@ -129,8 +129,8 @@ TEST_F(DialogPasteSymbolTest, CaptionAndButtonsFromTheLanguageTexts) {
   {
     auto window = ShownWindow();
     EXPECT_EQ(Utf8(window->windowTitle()), "Вставить символ");
-    EXPECT_EQ(Utf8(window->ButtonPaste->text()), "Вставить");
-    EXPECT_EQ(Utf8(window->ButtonClose->text()), "Закрыть");
+    EXPECT_EQ(Utf8(window->ButtonPaste->text()), "&Вставить");
+    EXPECT_EQ(Utf8(window->ButtonClose->text()), "&Закрыть");
     EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint);
   }
   WriteFile("Rus.lng", "[DialogPasteSymbol]\r\nCaption=Insert symbol\r\n");

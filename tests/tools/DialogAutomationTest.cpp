@@ -395,7 +395,7 @@ TEST_F(DialogAutomationTest, ALongGenerationShowsItsProgressAndCancelOpensNoRadi
     EXPECT_EQ(progress->labelText(), Window->MsgGenerating);
     QPushButton* cancel = progress->findChild<QPushButton*>();
     ASSERT_NE(cancel, nullptr);
-    EXPECT_EQ(Utf8(cancel->text()), "Отмена");
+    EXPECT_EQ(Utf8(cancel->text()), "О&тмена");
     cancel->click();
   });
   watch.start(10);
@@ -489,18 +489,18 @@ TEST_F(DialogAutomationTest, LanguageFileSetsTheCaptionsAndTheFrameTheCloseButto
   EXPECT_EQ(Window->ButtonAnalize->text(), "Analyse");
   EXPECT_EQ(Window->ButtonClose1->text(), "Close");
   EXPECT_EQ(Window->ButtonClose2->text(), "Close");
-  EXPECT_EQ(Utf8(Window->ButtonCreate->text()), "СОЗДАТЬ");
-  EXPECT_EQ(Utf8(Window->LabelSymbolWeight->text()), "вес знака: ");
+  EXPECT_EQ(Utf8(Window->ButtonCreate->text()), "&СОЗДАТЬ");
+  EXPECT_EQ(Utf8(Window->LabelSymbolWeight->text()), "в&ес знака: ");
 }
 
 TEST_F(DialogAutomationTest, BuiltInCaptions) {
-  EXPECT_EQ(Utf8(Window->PageControl->tabText(0)), "Генератор");
-  EXPECT_EQ(Utf8(Window->PageControl1->tabText(1)), "Выбор знаков");
+  EXPECT_EQ(Utf8(Window->PageControl->tabText(0)), "&Генератор");
+  EXPECT_EQ(Utf8(Window->PageControl1->tabText(1)), "&Выбор знаков");
   EXPECT_EQ(Utf8(Window->GroupBoxParameters->title()), " Параметры:  ");
-  EXPECT_EQ(Utf8(Window->CheckBoxFormating->text()), " Форматирование:");
-  EXPECT_EQ(Utf8(Window->ButtonClose1->text()), "Закрыть");
-  EXPECT_EQ(Utf8(Window->ButtonSendData->text()), "<= ОТПРАВИТЬ ДАННЫЕ В ГЕНЕРАТОР");
-  EXPECT_EQ(Utf8(Window->LabelTextVolume->text()), " Объем текста (в группах)");
+  EXPECT_EQ(Utf8(Window->CheckBoxFormating->text()), " &Форматирование:");
+  EXPECT_EQ(Utf8(Window->ButtonClose1->text()), "&Закрыть");
+  EXPECT_EQ(Utf8(Window->ButtonSendData->text()), "<= О&ТПРАВИТЬ ДАННЫЕ В ГЕНЕРАТОР");
+  EXPECT_EQ(Utf8(Window->LabelTextVolume->text()), " &Объем текста (в группах)");
 }
 
 TEST_F(DialogAutomationTest, EnterMovesTheFocusAndTypedLettersAreStoredInOem) {
