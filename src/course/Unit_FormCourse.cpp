@@ -282,6 +282,8 @@ void TFormCourse::CreateComponents() {
     font.setStyleHint(QFont::TypeWriter);
     memo->setFont(font);
     memo->setTabChangesFocus(true);
+    // A caret the arrows move shows where the focus is and reads the text line by line.
+    memo->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   }
 
   auto* grid = new QGridLayout;

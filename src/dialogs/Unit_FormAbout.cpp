@@ -37,6 +37,8 @@ TFormAbout::TFormAbout(QWidget* Parent) : QDialog(Parent) {
   MemoCredits = new QPlainTextEdit(this);
   MemoCredits->setObjectName("MemoCredits");
   MemoCredits->setReadOnly(true);
+  // A caret the arrows move shows where the focus is and reads the text line by line.
+  MemoCredits->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
 
   ButtonOk = new QPushButton(this);
   ButtonOk->setObjectName("ButtonOk");

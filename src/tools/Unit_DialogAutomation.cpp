@@ -331,6 +331,9 @@ void TDialogAutomation::CreateAnalyserTab() {
   analizator_Label1->setBuddy(MemoStatistic);
   MemoStatistic->setGeometry(8, 22, PageWidth - 16, 262);
   MemoStatistic->setReadOnly(true);
+  // A caret the arrows move shows where the focus is and reads the text line by line.
+  MemoStatistic->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  MemoStatistic->setTabChangesFocus(true);
   MemoStatistic->setLineWrapMode(QPlainTextEdit::NoWrap);
   MemoStatistic->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   MemoStatistic->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -345,6 +348,8 @@ void TDialogAutomation::CreateAnalyserTab() {
   analizator_Label3->setBuddy(MemoDevideSymbols);
   MemoDevideSymbols->setGeometry(8, 312, PageWidth - 16, 44);
   MemoDevideSymbols->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  // Tab leaves the field, as Enter does: a divider is typed, never a tab.
+  MemoDevideSymbols->setTabChangesFocus(true);
 
   ButtonSendData =
       NewButton(tab, "ButtonSendData", "<= О&ТПРАВИТЬ ДАННЫЕ В ГЕНЕРАТОР", BottomButton(2, 226));

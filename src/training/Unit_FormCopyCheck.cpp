@@ -181,6 +181,8 @@ void TFormCopyCheck::CreateComponents() {
   CheckBoxHardSign = new QCheckBox(this);
   MemoReport = new QPlainTextEdit(this);
   MemoReport->setReadOnly(true);
+  // A caret the arrows move shows where the focus is and reads the text line by line.
+  MemoReport->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   MemoReport->setLineWrapMode(QPlainTextEdit::NoWrap);
   LabelWrongMark = new QLabel(this);
   LabelGapMark = new QLabel(this);

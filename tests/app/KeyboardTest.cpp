@@ -16,7 +16,11 @@
 #include "Unit_FormMain.h"
 #include "Unit_FormProgress.h"
 
+#include <QCheckBox>
+#include <QListWidget>
+
 #include <QAbstractButton>
+#include <QApplication>
 #include <QFile>
 #include <QGroupBox>
 #include <QKeySequence>
@@ -29,6 +33,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextEdit>
 #include <QToolBar>
 
@@ -193,7 +198,7 @@ QByteArray ReadFile(const QString& Path) {
 
 // Every window of the program started from a program folder with the language file given
 // (none: the built-in texts).
-class KeyboardMnemonicsTest : public ::testing::TestWithParam<const char*> {
+class KeyboardTest : public ::testing::TestWithParam<const char*> {
 protected:
   void SetUp() override {
     ASSERT_TRUE(Dir.isValid());
@@ -277,7 +282,7 @@ std::string Joined(const std::vector<std::string>& Lines) {
   return text;
 }
 
-TEST_P(KeyboardMnemonicsTest, EveryMenuItemHasItsOwnAltKey) {
+TEST_P(KeyboardTest, EveryMenuItemHasItsOwnAltKey) {
   std::vector<std::string> faults;
   for (QWidget* window : Windows()) {
     const std::vector<std::string> more = MenuFaults(window);
@@ -286,7 +291,7 @@ TEST_P(KeyboardMnemonicsTest, EveryMenuItemHasItsOwnAltKey) {
   EXPECT_TRUE(faults.empty()) << Joined(faults);
 }
 
-TEST_P(KeyboardMnemonicsTest, EveryCaptionedControlHasItsOwnAltKeyInItsWindow) {
+TEST_P(KeyboardTest, EveryCaptionedControlHasItsOwnAltKeyInItsWindow) {
   std::vector<std::string> faults;
   for (QWidget* window : Windows()) {
     const std::vector<std::string> more = Faults(CaptionedControls(window));
@@ -295,7 +300,7 @@ TEST_P(KeyboardMnemonicsTest, EveryCaptionedControlHasItsOwnAltKeyInItsWindow) {
   EXPECT_TRUE(faults.empty()) << Joined(faults);
 }
 
-TEST_P(KeyboardMnemonicsTest, EveryFieldIsLedToByItsLabel) {
+TEST_P(KeyboardTest, EveryFieldIsLedToByItsLabel) {
   std::vector<std::string> faults;
   for (QWidget* window : Windows()) {
     const std::vector<std::string> more = UnlabelledFields(window);
@@ -305,7 +310,7 @@ TEST_P(KeyboardMnemonicsTest, EveryFieldIsLedToByItsLabel) {
 }
 
 // The question before a changed radiogram closes.
-TEST_P(KeyboardMnemonicsTest, TheSaveQuestionsButtonsHaveTheirOwnAltKeys) {
+TEST_P(KeyboardTest, TheSaveQuestionsButtonsHaveTheirOwnAltKeys) {
   std::vector<TCaptioned> buttons;
   for (const char* key : {"ButtonYes", "ButtonNo", "ButtonCancel"})
     buttons.push_back({key, AnsiToQString(Frame->OtherText(key)), {}});
@@ -313,8 +318,123 @@ TEST_P(KeyboardMnemonicsTest, TheSaveQuestionsButtonsHaveTheirOwnAltKeys) {
   EXPECT_TRUE(faults.empty()) << Joined(faults);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, KeyboardMnemonicsTest,
-                         ::testing::Values("", "Rus.lng", "Eng.lng"),
+bool TabStop(const QWidget* Widget, const QWidget* Window) {
+  return (Widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !Widget->focusProxy() &&
+         Widget->isVisible() && Widget->isEnabled() && Widget->window() == Window;
+}
+
+QRect Place(const QWidget* Widget, const QWidget* Window) {
+  return QRect(Widget->mapTo(Window, QPoint(0, 0)), Widget->size());
+}
+
+// Left to right along a row, rows from the top, and up again only into a column on the right.
+bool ReadsAfter(const QRect& A, const QRect& B) {
+  if (B.top() <= A.bottom() && A.top() <= B.bottom())
+    return B.left() > A.left();
+  return B.top() > A.top() || B.left() > A.right();
+}
+
+// Tab from the window's focus round to it again: every control it can stop at is a stop, each
+// once, in reading order but for the one step back to the start, and none that cannot show the
+// focus. Shown by the window's name and its stops.
+std::vector<std::string> TabFaults(QWidget* Window) {
+  std::vector<std::string> faults;
+  const QString window = Name(Window);
+  auto fault = [&](const QString& Text) { faults.push_back((window + ": " + Text).toStdString()); };
+  QWidget* first = QApplication::focusWidget();
+  if (!first || first->window() != Window) {
+    fault("no control has the focus");
+    return faults;
+  }
+  std::vector<QWidget*> stops;
+  for (QWidget* current = first;;) {
+    stops.push_back(current);
+    QTest::keyClick(current, Qt::Key_Tab);
+    QWidget* next = QApplication::focusWidget();
+    if (next == first)
+      break;
+    if (next == current || std::find(stops.begin(), stops.end(), next) != stops.end() || !next) {
+      fault(QString("Tab does not go on from %1").arg(Name(current)));
+      return faults;
+    }
+    current = next;
+  }
+  for (QWidget* w : Window->findChildren<QWidget*>())
+    if (TabStop(w, Window) && std::find(stops.begin(), stops.end(), w) == stops.end())
+      fault(QString("Tab never reaches %1").arg(Name(w)));
+  int backwards = 0;
+  for (size_t i = 0; i < stops.size(); ++i) {
+    if (stops[i]->metaObject() == &QWidget::staticMetaObject)
+      fault(QString("Tab stops at a bare %1 in %2")
+                .arg(Name(stops[i]), Name(stops[i]->parentWidget())));
+    if (!ReadsAfter(Place(stops[i], Window), Place(stops[(i + 1) % stops.size()], Window)))
+      ++backwards;
+  }
+  if (backwards > 1) {
+    QStringList order;
+    for (const QWidget* w : stops)
+      order << Name(w);
+    fault("Tab goes against the reading order: " + order.join(", "));
+  }
+  return faults;
+}
+
+std::vector<std::string> TabFaultsShown(QWidget* Window) {
+  Window->show();
+  Window->raise();
+  Window->activateWindow();
+  if (!QTest::qWaitForWindowActive(Window))
+    return {Name(Window).toStdString() + ": never active"};
+  return TabFaults(Window);
+}
+
+TEST_P(KeyboardTest, TabReachesEveryControlOfEveryWindowInReadingOrder) {
+  // Every control of the transmission settings open, and a symbol chosen for the weights' grid.
+  for (QCheckBox* box :
+       {Morse->CheckBoxFarnsworth, Morse->CheckBoxNoise, Morse->CheckBoxQsb, Morse->CheckBoxQrm})
+    box->setChecked(true);
+  Automation->CheckListBoxSetSymbols->item(33)->setCheckState(Qt::Checked);
+  std::vector<std::string> faults;
+  auto add = [&faults](const std::vector<std::string>& More) {
+    faults.insert(faults.end(), More.begin(), More.end());
+  };
+  for (QWidget* window : Windows()) {
+    if (window == Frame.get())
+      continue;
+    if (window == Automation.get()) {
+      for (const auto& [page, weights] : {std::pair{0, 0}, {0, 1}, {1, 0}}) {
+        Automation->PageControl->setCurrentIndex(page);
+        Automation->PageControl1->setCurrentIndex(weights);
+        add(TabFaultsShown(window));
+      }
+    } else {
+      add(TabFaultsShown(window));
+    }
+    window->hide();
+  }
+  EXPECT_TRUE(faults.empty()) << Joined(faults);
+}
+
+// A report or a text shown to be read has a caret the arrows move, as a reader reads it.
+TEST_P(KeyboardTest, TextsShownToBeReadAreReadWithTheArrows) {
+  const std::pair<const char*, QPlainTextEdit*> texts[] = {
+      {"copy check's report", CopyCheck->MemoReport},
+      {"course's sent text", Course->MemoSent},
+      {"course's report", Course->MemoReport},
+      {"analyser's statistics", Automation->MemoStatistic},
+      {"About box's credits", About->MemoCredits},
+  };
+  for (const auto& [what, text] : texts) {
+    text->setPlainText("first line\nsecond line");
+    text->moveCursor(QTextCursor::Start);
+    QTest::keyClick(text, Qt::Key_Down);
+    QTest::keyClick(text, Qt::Key_End, Qt::ShiftModifier);
+    EXPECT_EQ(text->textCursor().selectedText(), "second line") << what;
+    EXPECT_TRUE(text->isReadOnly()) << what;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, KeyboardTest, ::testing::Values("", "Rus.lng", "Eng.lng"),
                          [](const ::testing::TestParamInfo<const char*>& Info) {
                            const std::string name = Info.param;
                            return name.empty() ? std::string("BuiltIn") : name.substr(0, 3);

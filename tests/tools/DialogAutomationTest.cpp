@@ -529,6 +529,40 @@ TEST_F(DialogAutomationTest, EnterMovesTheFocusAndTypedLettersAreStoredInOem) {
   EXPECT_EQ(QApplication::focusWidget(), Window->ButtonSendData);
 }
 
+// Without the mouse: Space checks the current symbol, the arrows move along the grid's rows with
+// the weight edit bound to them, and Tab leaves the grid and the dividers field.
+TEST_F(DialogAutomationTest, SymbolsAreChosenAndWeightedByKeys) {
+  Window->show();
+  Window->PageControl->setCurrentWidget(Window->TabSheetGenerator);
+  Window->PageControl1->setCurrentWidget(Window->TabSheetSelSymbols);
+  QApplication::setActiveWindow(Window.get());
+  QListWidget* list = Window->CheckListBoxSetSymbols;
+  list->setFocus();
+  for (int code : {int('A'), int('B')}) {
+    list->setCurrentRow(code - 32);
+    QTest::keyClick(list, Qt::Key_Space);
+    EXPECT_EQ(list->item(code - 32)->checkState(), Qt::Checked) << code;
+  }
+  ASSERT_EQ(Window->StringGridSymbols->RowCount(), 3);
+
+  Window->PageControl1->setCurrentWidget(Window->TabSheetSetWeight);
+  TStringGrid* grid = Window->StringGridSymbols;
+  grid->setFocus();
+  grid->SetRow(1);
+  QTest::keyClick(grid, Qt::Key_Down);
+  EXPECT_EQ(Window->CurrentWeightRow, 2);
+  EXPECT_EQ(grid->Cell(1, 2), "B");
+  QTest::keyClick(grid, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), Window->ButtonSetWeightAuto);
+
+  Window->PageControl->setCurrentWidget(Window->TabSheetAnalizator);
+  Window->MemoDevideSymbols->SetOemText(" ");
+  Window->MemoDevideSymbols->setFocus();
+  QTest::keyClick(Window->MemoDevideSymbols, Qt::Key_Tab);
+  EXPECT_EQ(Window->MemoDevideSymbols->OemText(), " ") << "no tab typed";
+  EXPECT_EQ(QApplication::focusWidget(), Window->ButtonSendData);
+}
+
 TEST_F(DialogAutomationTest, FormatEditsPasteAndCopyTheClipboardBytesUnconverted) {
   Clip.SetAsText("\x86|");
   Window->Edit12->SetOemText("");
