@@ -584,7 +584,7 @@ TEST_F(FormMainKeysTest, TheWindowListShowsAnAmpersandInAName) {
   for (QAction* item : Frame->NWindows->actions())
     if (item != Frame->WindowsMsg && !item->isSeparator())
       shown << item->iconText();
-  EXPECT_TRUE(shown.contains("R&D.txt")) << Ansi(shown.join(", "));
+  EXPECT_TRUE(shown.contains("1 R&D.txt")) << Ansi(shown.join(", "));
 }
 
 } // namespace

@@ -283,6 +283,8 @@ std::string Joined(const std::vector<std::string>& Lines) {
 }
 
 TEST_P(KeyboardTest, EveryMenuItemHasItsOwnAltKey) {
+  // The window list is made as the menu opens.
+  emit Frame->NWindows->aboutToShow();
   std::vector<std::string> faults;
   for (QWidget* window : Windows()) {
     const std::vector<std::string> more = MenuFaults(window);
