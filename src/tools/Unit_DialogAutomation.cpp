@@ -140,6 +140,8 @@ void TDialogAutomation::CreateComponents() {
   ConnectHandlers();
   SetTabOrder();
   SetBuddies();
+  for (QTabWidget* pages : {PageControl, PageControl1})
+    pages->tabBar()->installEventFilter(this);
 }
 
 // A reader names each field after the label beside it.
@@ -659,6 +661,13 @@ void TDialogAutomation::FormActivate() {
 }
 
 bool TDialogAutomation::eventFilter(QObject* Watched, QEvent* Event) {
+  // A page chosen by its tab's Alt key takes the focus to its row of tabs, from where Tab goes on
+  // into the page.
+  if (Event->type() == QEvent::Shortcut &&
+      (Watched == PageControl->tabBar() || Watched == PageControl1->tabBar())) {
+    static_cast<QWidget*>(Watched)->setFocus(Qt::ShortcutFocusReason);
+    return false;
+  }
   if (Watched == CheckListBoxSetSymbols && Event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(Event);
     if (key->key() != Qt::Key_F10 || key->modifiers() != Qt::ShiftModifier)

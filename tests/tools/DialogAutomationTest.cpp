@@ -529,15 +529,21 @@ TEST_F(DialogAutomationTest, EnterMovesTheFocusAndTypedLettersAreStoredInOem) {
   EXPECT_EQ(QApplication::focusWidget(), Window->ButtonSendData);
 }
 
-// Without the mouse: Space checks the current symbol, the arrows move along the grid's rows with
-// the weight edit bound to them, and Tab leaves the grid and the dividers field.
+// Without the mouse: a page's Alt key takes the focus to its tabs and Tab into the page, Space
+// checks the current symbol, the arrows move along the grid's rows with the weight edit bound to
+// them, and Tab leaves the grid and the dividers field.
 TEST_F(DialogAutomationTest, SymbolsAreChosenAndWeightedByKeys) {
   Window->show();
   Window->PageControl->setCurrentWidget(Window->TabSheetGenerator);
-  Window->PageControl1->setCurrentWidget(Window->TabSheetSelSymbols);
   QApplication::setActiveWindow(Window.get());
+  Window->ButtonCreate->setFocus();
+  QTest::sendKeyEvent(QTest::Click, Window->ButtonCreate, Qt::Key(0x412), QString::fromUtf8("в"),
+                      Qt::AltModifier); // Выбор знаков
+  ASSERT_EQ(Window->PageControl1->currentWidget(), Window->TabSheetSelSymbols);
+  EXPECT_EQ(QApplication::focusWidget(), Window->PageControl1->tabBar());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
   QListWidget* list = Window->CheckListBoxSetSymbols;
-  list->setFocus();
+  ASSERT_EQ(QApplication::focusWidget(), list);
   for (int code : {int('A'), int('B')}) {
     list->setCurrentRow(code - 32);
     QTest::keyClick(list, Qt::Key_Space);
