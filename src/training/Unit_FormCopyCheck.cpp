@@ -533,7 +533,9 @@ void TFormCopyCheck::ButtonDrillClick() {
                      generator->PageControl->currentWidget() == generator->TabSheetGenerator;
   if (FrameServiceGenerator && !shown)
     FrameServiceGenerator->Execute();
+  // The keyboard goes with it, to СОЗДАТЬ, also when the window was showing already.
   generator->raise();
+  generator->activateWindow();
 }
 
 void TFormCopyCheck::ButtonCloseClick() {
