@@ -1,6 +1,7 @@
-// Keyboard access: every menu item and every captioned control of every window has its Alt key,
-// one key to one control among those that can be pressed together, with the built-in texts and
-// with each shipped language file.
+// Keyboard access to every window, with the built-in texts and with each shipped language file:
+// every menu item and every captioned control has its Alt key, one key to one control among those
+// shown together, every field a label leading to it; Tab goes round every window's controls in
+// reading order; texts shown to be read are read with the arrows.
 #include "AnsiText.h"
 #include "Clipboard.h"
 #include "ScriptedModalUI.h"
@@ -16,15 +17,14 @@
 #include "Unit_FormMain.h"
 #include "Unit_FormProgress.h"
 
-#include <QCheckBox>
-#include <QListWidget>
-
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QFile>
 #include <QGroupBox>
 #include <QKeySequence>
 #include <QLabel>
+#include <QListWidget>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -39,6 +39,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
@@ -355,7 +356,7 @@ std::vector<std::string> TabFaults(QWidget* Window) {
     QWidget* next = QApplication::focusWidget();
     if (next == first)
       break;
-    if (next == current || std::find(stops.begin(), stops.end(), next) != stops.end() || !next) {
+    if (!next || next == current || std::find(stops.begin(), stops.end(), next) != stops.end()) {
       fault(QString("Tab does not go on from %1").arg(Name(current)));
       return faults;
     }
