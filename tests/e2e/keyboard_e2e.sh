@@ -71,7 +71,7 @@ if e2e_start_program env PULSE_SERVER="$PULSE_SERVER"; then
   alt Cyrillic_ve
   key Tab
   key 0 space
-  for digit in 1 2 3 4 5 6 7 8 9; do key Down space; done
+  for _ in 1 2 3 4 5 6 7 8 9; do key Down space; done
   alt Cyrillic_u
   alt Cyrillic_en
   alt Cyrillic_es
