@@ -48,12 +48,20 @@
 namespace {
 
 // A control with a caption the user can reach by its Alt key, and the pages it lies on: two
-// controls on different pages of one stack are never shown together.
+// controls on different pages of one stack are never shown together. A label that only names a
+// text shown to be read, which Tab finds, may go without a key.
 struct TCaptioned {
   QString Where;
   QString Text;
   std::map<const QStackedWidget*, int> Pages;
+  bool KeyOptional = false;
 };
+
+bool ShownToBeRead(const QWidget* Widget) {
+  const auto* plain = qobject_cast<const QPlainTextEdit*>(Widget);
+  const auto* rich = qobject_cast<const QTextEdit*>(Widget);
+  return (plain && plain->isReadOnly()) || (rich && rich->isReadOnly());
+}
 
 std::map<const QStackedWidget*, int> PagesOf(const QWidget* Widget) {
   std::map<const QStackedWidget*, int> pages;
@@ -99,7 +107,8 @@ std::vector<TCaptioned> CaptionedControls(QWidget* Window) {
     else if (auto* group = qobject_cast<QGroupBox*>(w); group && group->isCheckable())
       controls.push_back({window + Name(w), group->title(), PagesOf(w)});
     else if (auto* label = qobject_cast<QLabel*>(w); label && label->buddy())
-      controls.push_back({window + Name(w), label->text(), PagesOf(w)});
+      controls.push_back(
+          {window + Name(w), label->text(), PagesOf(w), ShownToBeRead(label->buddy())});
     if (auto* tabs = qobject_cast<QTabWidget*>(w))
       for (int i = 0; i < tabs->count(); ++i)
         controls.push_back(
@@ -115,7 +124,8 @@ std::vector<std::string> Faults(const std::vector<TCaptioned>& Controls) {
     const TCaptioned& a = Controls[i];
     const QKeySequence key = QKeySequence::mnemonic(a.Text);
     if (key.isEmpty()) {
-      faults.push_back(QString("%1 \"%2\" has no Alt key").arg(a.Where, a.Text).toStdString());
+      if (!a.KeyOptional)
+        faults.push_back(QString("%1 \"%2\" has no Alt key").arg(a.Where, a.Text).toStdString());
       continue;
     }
     for (size_t j = i + 1; j < Controls.size(); ++j) {
@@ -175,10 +185,7 @@ std::vector<std::string> UnlabelledFields(QWidget* Window) {
     const bool field = (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() &&
                        !qobject_cast<QAbstractButton*>(w) && !qobject_cast<QTabBar*>(w) &&
                        !Inside<QToolBar>(w) && w->window() == Window;
-    const auto* plain = qobject_cast<QPlainTextEdit*>(w);
-    const auto* rich = qobject_cast<QTextEdit*>(w);
-    const bool readOnly = (plain && plain->isReadOnly()) || (rich && rich->isReadOnly());
-    if (field && !readOnly && !labelled.count(w) && !pageFields.count(w->objectName()))
+    if (field && !ShownToBeRead(w) && !labelled.count(w) && !pageFields.count(w->objectName()))
       faults.push_back(QString("%1.%2 (%3) has no label leading to it")
                            .arg(Name(Window), Name(w), w->metaObject()->className())
                            .toStdString());
@@ -224,7 +231,8 @@ protected:
     Morse = std::make_unique<TDialogMorse>();
     CopyCheck = std::make_unique<TFormCopyCheck>();
     Frame->AttachFormCopyCheck(CopyCheck.get());
-    Course = std::make_unique<TFormCourse>();
+    Course = std::make_unique<TFormCourse>(
+        TFormCourseFiles{Frame->IniFileName, Frame->LanguageFileName, ""});
     Frame->AttachFormCourse(Course.get());
     Help = std::make_unique<TFormHelp>();
     Store = TCourseStore::OpenFile(QStringToAnsi(Dir.filePath("Tumbel2.sqlite")));
