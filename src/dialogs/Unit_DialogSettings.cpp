@@ -167,7 +167,6 @@ void TDialogSettings::CreateComponents() {
 
   BitBtnFont = SmallButton(this, "BitBtnFont", Margin + ShapeFrame, FontRowTop);
   LabelFont = RowLabel(this, "LabelFont", "Шрифт текста радиограммы", FontRowTop - 6, ShapeSize);
-  LabelFont->setBuddy(BitBtnFont);
   Separator(this, FirstShapeTop - 8);
 
   struct TRow {
@@ -204,7 +203,6 @@ void TDialogSettings::CreateComponents() {
     // Created after its swatch, so the button lies on top and the swatch shows as its frame.
     row.Button = SmallButton(this, row.ButtonName, Margin + ShapeFrame, top + ShapeFrame);
     row.Label = RowLabel(this, row.LabelName, row.Caption, top, ShapeSize);
-    row.Label->setBuddy(row.Button);
     top += ShapeRowStep;
   }
   Separator(this, EditTop - 10);
@@ -214,7 +212,6 @@ void TDialogSettings::CreateComponents() {
   EditDevideLineLeft->setGeometry(Margin, EditTop, EditWidth, EditHeight);
   LabelDevideLineLeft = RowLabel(this, "LabelDevideLineLeft", "&Число символов до линии раздела",
                                  EditTop - 4, EditHeight + 8);
-  LabelDevideLineLeft->setBuddy(EditDevideLineLeft);
   Separator(this, ButtonTop - 9);
 
   ButtonAply = DialogButton(this, "ButtonAply", "&Применить", 0);

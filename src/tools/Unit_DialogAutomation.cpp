@@ -144,12 +144,18 @@ void TDialogAutomation::CreateComponents() {
     pages->tabBar()->installEventFilter(this);
 }
 
-// A reader names each field after the label beside it.
+// A reader names each field after the label beside it, and the label's Alt key leads to it; a
+// row of formats is led to at its first.
 void TDialogAutomation::SetBuddies() {
   const std::pair<QLabel*, QWidget*> buddies[] = {
-      {LabelSymbolWeight, EditWeight},         {LabelTextVolume, SpinEditTextVolume},
-      {LabelGroupsInRow, SpinEditGroupsInRow}, {analizator_Label1, MemoStatistic},
+      {LabelSymbolWeight, EditWeight},
+      {LabelTextVolume, SpinEditTextVolume},
+      {LabelGroupsInRow, SpinEditGroupsInRow},
+      {analizator_Label1, MemoStatistic},
       {analizator_Label3, MemoDevideSymbols},
+      {LabelFirstLine, Edit11},
+      {LabelOtherLines, Edit21},
+      {LabelLastLine, Edit31},
   };
   for (const auto& [label, control] : buddies)
     label->setBuddy(control);
@@ -179,8 +185,6 @@ void TDialogAutomation::CreateGeneratorTab() {
   SpinEditTextVolume->setGeometry(176, 17, 66, 21);
   SpinEditGroupsInRow = Named(new TSpinEdit(GroupBoxParameters), "SpinEditGroupsInRow");
   SpinEditGroupsInRow->setGeometry(176, 40, 66, 21);
-  LabelTextVolume->setBuddy(SpinEditTextVolume);
-  LabelGroupsInRow->setBuddy(SpinEditGroupsInRow);
 
   CreateFormatBox(tab);
   ButtonCreate = NewButton(tab, "ButtonCreate", "&СОЗДАТЬ", BottomButton(1));
@@ -199,7 +203,6 @@ void TDialogAutomation::CreateWeightsPages(QWidget* Tab) {
   QWidget* page = TabSheetSetWeight;
   LabelSymbolWeight = NewLabel(page, "LabelSymbolWeight", "в&ес знака: ", 2, 3);
   EditWeight = Named(new QLineEdit(page), "EditWeight");
-  LabelSymbolWeight->setBuddy(EditWeight);
   LabelVolume = NewLabel(page, "LabelVolume", "объем: ", 0, 3);
   Gauge = Named(new QProgressBar(page), "Gauge");
   Gauge->setRange(0, 100);
@@ -294,7 +297,6 @@ void TDialogAutomation::CreateFormatBox(QWidget* Tab) {
       edit->setObjectName(QString::fromStdString(name));
       *edits[row][position] = edit;
     }
-    (*labels[row])->setBuddy(*edits[row][0]);
     for (int sample = 0; sample < 2; ++sample) {
       auto* label = new QLabel(QString::fromLatin1(samples[sample]), GroupBoxFormating);
       label->setObjectName(QString("LabelSample%1%2").arg(row + 1).arg(sample + 1));
@@ -330,7 +332,6 @@ void TDialogAutomation::CreateAnalyserTab() {
   QWidget* tab = TabSheetAnalizator;
   analizator_Label1 = NewLabel(tab, "analizator_Label1", "&Окно статистики:", 8, 6);
   MemoStatistic = Named(new TOemMemo(tab), "MemoStatistic");
-  analizator_Label1->setBuddy(MemoStatistic);
   MemoStatistic->setGeometry(8, 22, PageWidth - 16, 262);
   MemoStatistic->setReadOnly(true);
   // A caret the arrows move shows where the focus is and reads the text line by line.
@@ -347,7 +348,6 @@ void TDialogAutomation::CreateAnalyserTab() {
       NewLabel(tab, "analizator_Label3",
                "&Введите символы, которые в анализируемом тексте являются разделителями:", 8, 294);
   MemoDevideSymbols = Named(new TOemMemo(tab), "MemoDevideSymbols");
-  analizator_Label3->setBuddy(MemoDevideSymbols);
   MemoDevideSymbols->setGeometry(8, 312, PageWidth - 16, 44);
   MemoDevideSymbols->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   // Tab leaves the field, as Enter does: a divider is typed, never a tab.
