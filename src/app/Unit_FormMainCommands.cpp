@@ -257,9 +257,13 @@ void TFormMain::FillWindowList() {
   FWindowListActions.clear();
   auto* group = new QActionGroup(NWindows);
   QMdiSubWindow* current = ClientArea->currentSubWindow();
+  int number = 0;
   for (TFormChild* child : Children()) {
-    // A file named with an & shows it, instead of taking it for the item's letter.
-    QAction* item = NWindows->addAction(QString(child->windowTitle()).replace('&', "&&"));
+    // The first nine are chosen by their number; a file named with an & shows it, instead of
+    // taking it for the item's letter.
+    const QString caption = QString(child->windowTitle()).replace('&', "&&");
+    QAction* item =
+        NWindows->addAction(++number <= 9 ? QString("&%1 %2").arg(number).arg(caption) : caption);
     item->setCheckable(true);
     item->setChecked(child == current);
     group->addAction(item);

@@ -58,7 +58,7 @@ const std::vector<std::pair<const char*, const char*>>& WindowTextDefaults() {
       {"KindGroups", "группы"},
       {"KindWords", "слова"},
       {"KindCallsigns", "позывные"},
-      {"LabelCharSpeed", "Скорость &знаков:"},
+      {"LabelCharSpeed", "Скорост&ь знаков:"},
       {"LabelOverallSpeed", "О&бщая скорость:"},
       {"LabelSpeedUnit", "Единиц&ы скорости:"},
       {"UnitCpm", "зн/мин"},
@@ -83,7 +83,7 @@ const std::vector<std::pair<const char*, const char*>>& WindowTextDefaults() {
        "Передаётся зачёт по уроку %s. Принимайте в окно «%s»; Ctrl+Enter — проверить."},
       {"TestResult", "Урок %s: %s"},
       {"TestSentName", "зачёт, урок %s"},
-      {"ButtonClose", "Закрыть"},
+      {"ButtonClose", "&Закрыть"},
       {"LabelSent", "Передано:"},
       {"MemoReport", "Результат проверки"},
       {"LessonSigns", "Знаки урока: %s"},
@@ -282,6 +282,8 @@ void TFormCourse::CreateComponents() {
     font.setStyleHint(QFont::TypeWriter);
     memo->setFont(font);
     memo->setTabChangesFocus(true);
+    // A caret the arrows move shows where the focus is and reads the text line by line.
+    memo->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   }
 
   auto* grid = new QGridLayout;

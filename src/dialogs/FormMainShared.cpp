@@ -11,14 +11,14 @@ char ConvertCharToOem(char Ch) {
 
 const std::vector<TOtherTextDefault>& OtherTextDefaults() {
   static const std::vector<TOtherTextDefault> defaults = {
-      {"ButtonYes", "Да", false},
-      {"ButtonNo", "Нет", false},
-      {"ButtonOk", "Готово", false},
-      {"ButtonCancel", "Отмена", false},
-      {"ButtonHelp", "Справка", false},
-      {"ButtonAply", "Применить", false},
-      {"ButtonPaste", "Вставить", false},
-      {"ButtonClose", "Закрыть", false},
+      {"ButtonYes", "&Да", false},
+      {"ButtonNo", "&Нет", false},
+      {"ButtonOk", "&Готово", false},
+      {"ButtonCancel", "О&тмена", false},
+      {"ButtonHelp", "&Справка", false},
+      {"ButtonAply", "&Применить", false},
+      {"ButtonPaste", "&Вставить", false},
+      {"ButtonClose", "&Закрыть", false},
       {"WarningCaption", "Внимание", false},
       {"000", "Новая радиограмма №", false},
       {"001", "<-файл неопределен->", false},

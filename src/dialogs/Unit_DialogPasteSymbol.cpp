@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -127,6 +128,7 @@ void TDialogPasteSymbol::CreateComponents() {
   ListBoxOfSymbols = new TSymbolListBox(this);
   ListBoxOfSymbols->setObjectName(QStringLiteral("ListBoxOfSymbols"));
   ListBoxOfSymbols->viewport()->installEventFilter(this);
+  ListBoxOfSymbols->installEventFilter(this);
 
   LabelSymbolIndex = new QLabel(QStringLiteral("---"), this);
   LabelSymbolIndex->setObjectName(QStringLiteral("LabelSymbolIndex"));
@@ -136,8 +138,8 @@ void TDialogPasteSymbol::CreateComponents() {
   labelFont.setPixelSize(LabelFontHeight);
   LabelSymbolIndex->setFont(labelFont);
 
-  ButtonPaste = BottomButton(this, "ButtonPaste", "Вставить");
-  ButtonClose = BottomButton(this, "ButtonClose", "Закрыть");
+  ButtonPaste = BottomButton(this, "ButtonPaste", "&Вставить");
+  ButtonClose = BottomButton(this, "ButtonClose", "&Закрыть");
 
   CloseWindow = new QAction(this);
   CloseWindow->setObjectName(QStringLiteral("CloseWindow"));
@@ -217,6 +219,18 @@ void TDialogPasteSymbol::FormResize() {
 }
 
 bool TDialogPasteSymbol::eventFilter(QObject* Watched, QEvent* Event) {
+  // Enter or Space on the chosen symbol does what a double click does.
+  if (Watched == ListBoxOfSymbols && Event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(Event);
+    if (key->modifiers() & ~Qt::KeypadModifier)
+      return false;
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
+        key->key() == Qt::Key_Space) {
+      Application().Run([this] { ButtonPasteClick(); }, this);
+      return true;
+    }
+    return false;
+  }
   if (Watched == ListBoxOfSymbols->viewport()) {
     if (Event->type() == QEvent::MouseButtonRelease) {
       const QPoint pos = static_cast<QMouseEvent*>(Event)->position().toPoint();

@@ -181,19 +181,19 @@ void TDialogSettings::CreateComponents() {
   const TRow rows[] = {
       {ShapeColorOfWorkSpace, BitBtnColorOfWorkSpace, LabelColorOfWorkSpace,
        "ShapeColorOfWorkSpace", "BitBtnColorOfWorkSpace", "LabelColorOfWorkSpace",
-       "Цвет рабочей области окна"},
+       "Цвет &рабочей области окна"},
       {ShapeColorOfSimpleText, BitBtnColorOfSimpleText, LabelColorOfSimpleText,
        "ShapeColorOfSimpleText", "BitBtnColorOfSimpleText", "LabelColorOfSimpleText",
-       "Цвет обычного текста"},
+       "Цвет о&бычного текста"},
       {ShapeColorOfCaptionText, BitBtnColorOfCaptionText, LabelColorOfCaptionText,
        "ShapeColorOfCaptionText", "BitBtnColorOfCaptionText", "LabelColorOfCaptionText",
-       "Цвет заголовка файла"},
+       "Цвет &заголовка файла"},
       {ShapeColorOfCommandLine, BitBtnColorOfCommandLine, LabelColorOfCommandLine,
        "ShapeColorOfCommandLine", "BitBtnColorOfCommandLine", "LabelColorOfCommandLine",
-       "Цвет командной строки"},
+       "Цвет &командной строки"},
       {ShapeColorOfDevideLine, BitBtnColorOfDevideLine, LabelColorOfDevideLine,
        "ShapeColorOfDevideLine", "BitBtnColorOfDevideLine", "LabelColorOfDevideLine",
-       "Цвет линии раздела"},
+       "Цвет &линии раздела"},
   };
   int top = FirstShapeTop;
   for (const TRow& row : rows) {
@@ -210,13 +210,13 @@ void TDialogSettings::CreateComponents() {
   EditDevideLineLeft = new QLineEdit(QStringLiteral("50"), this);
   EditDevideLineLeft->setObjectName(QStringLiteral("EditDevideLineLeft"));
   EditDevideLineLeft->setGeometry(Margin, EditTop, EditWidth, EditHeight);
-  LabelDevideLineLeft = RowLabel(this, "LabelDevideLineLeft", "Число символов до линии раздела",
+  LabelDevideLineLeft = RowLabel(this, "LabelDevideLineLeft", "&Число символов до линии раздела",
                                  EditTop - 4, EditHeight + 8);
   Separator(this, ButtonTop - 9);
 
-  ButtonAply = DialogButton(this, "ButtonAply", "Применить", 0);
-  ButtonOk = DialogButton(this, "ButtonOk", "Готово", 1);
-  ButtonCancel = DialogButton(this, "ButtonCancel", "Отмена", 2);
+  ButtonAply = DialogButton(this, "ButtonAply", "&Применить", 0);
+  ButtonOk = DialogButton(this, "ButtonOk", "&Готово", 1);
+  ButtonCancel = DialogButton(this, "ButtonCancel", "О&тмена", 2);
 
   CloseWindow = new QAction(this);
   CloseWindow->setObjectName(QStringLiteral("CloseWindow"));
@@ -315,13 +315,13 @@ void TDialogSettings::InitLanguage(const std::string& Path) {
     return AnsiToQString(language.ReadString(Section, Key, AnsiText(Utf8Default)));
   };
   setWindowTitle(text("Caption", "Настройки"));
-  LabelFont->setText(text("Font", "Шрифт окна радиограммы"));
-  LabelColorOfWorkSpace->setText(text("ColorOfWorkspace", "Цвет рабочей области окна"));
-  LabelColorOfSimpleText->setText(text("ColorOfSimpleText", "Цвет обычного текста"));
-  LabelColorOfCaptionText->setText(text("ColorOfCaptionText", "Цвет заголовка файла"));
-  LabelColorOfCommandLine->setText(text("ColorOfCommandLine", "Цвет командной строки"));
-  LabelColorOfDevideLine->setText(text("ColorOfDevideLine", "Цвет линии раздела"));
-  LabelDevideLineLeft->setText(text("DevideLineLeft", "Число символов до линии раздела"));
+  LabelFont->setText(text("Font", "&Шрифт окна радиограммы"));
+  LabelColorOfWorkSpace->setText(text("ColorOfWorkspace", "Цвет &рабочей области окна"));
+  LabelColorOfSimpleText->setText(text("ColorOfSimpleText", "Цвет о&бычного текста"));
+  LabelColorOfCaptionText->setText(text("ColorOfCaptionText", "Цвет &заголовка файла"));
+  LabelColorOfCommandLine->setText(text("ColorOfCommandLine", "Цвет &командной строки"));
+  LabelColorOfDevideLine->setText(text("ColorOfDevideLine", "Цвет &линии раздела"));
+  LabelDevideLineLeft->setText(text("DevideLineLeft", "&Число символов до линии раздела"));
   ButtonAply->setText(AnsiToQString(FormMain()->OtherText("ButtonAply")));
   ButtonOk->setText(AnsiToQString(FormMain()->OtherText("ButtonOk")));
   ButtonCancel->setText(AnsiToQString(FormMain()->OtherText("ButtonCancel")));

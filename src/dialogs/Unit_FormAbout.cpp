@@ -37,6 +37,8 @@ TFormAbout::TFormAbout(QWidget* Parent) : QDialog(Parent) {
   MemoCredits = new QPlainTextEdit(this);
   MemoCredits->setObjectName("MemoCredits");
   MemoCredits->setReadOnly(true);
+  // A caret the arrows move shows where the focus is and reads the text line by line.
+  MemoCredits->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
 
   ButtonOk = new QPushButton(this);
   ButtonOk->setObjectName("ButtonOk");
@@ -77,7 +79,7 @@ void TFormAbout::InitLanguage(const std::string& FileName) {
                        "символов, анализатор частот символов выделенного текста, вставка "
                        "символа по коду.") +
       "\n\n" + text("Credits3", "Построено на Qt 6."));
-  ButtonOk->setText(text("ButtonOk", "OK"));
+  ButtonOk->setText(text("ButtonOk", "&OK"));
   NameControl(MemoCredits, text("LabelTitle", "Рабочее место для обучения радистов"));
 }
 

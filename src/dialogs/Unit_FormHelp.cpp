@@ -123,7 +123,7 @@ void TFormHelp::InitLanguage(const std::string& FileName) {
   ActionContents->setText(text("Contents", "Содержание"));
   ActionBack->setText(text("Back", "Назад"));
   ActionForward->setText(text("Forward", "Вперед"));
-  LabelFind->setText(text("Find", "Найти:"));
+  LabelFind->setText(text("Find", "&Найти:"));
   ActionFindNext->setText(text("FindNext", "Далее"));
   ActionFindPrevious->setText(text("FindPrevious", "Ранее"));
   UpdateCaption();

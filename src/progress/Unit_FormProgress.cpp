@@ -59,7 +59,7 @@ const std::vector<std::pair<const char*, const char*>>& TextDefaults() {
       {"ButtonHistoryCsv", "&История в CSV..."},
       {"ButtonSignCountsCsv", "&Счёт знаков в CSV..."},
       {"ButtonChartsPng", "&Графики в PNG..."},
-      {"ButtonClose", "Закрыть"},
+      {"ButtonClose", "За&крыть"},
       {"HistoryTitle", "Сохранить историю попыток"},
       {"SignCountsTitle", "Сохранить счёт по знакам"},
       {"CsvFilter", "Таблица CSV (UTF-8)|*.csv"},

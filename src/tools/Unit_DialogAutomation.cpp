@@ -140,14 +140,22 @@ void TDialogAutomation::CreateComponents() {
   ConnectHandlers();
   SetTabOrder();
   SetBuddies();
+  for (QTabWidget* pages : {PageControl, PageControl1})
+    pages->tabBar()->installEventFilter(this);
 }
 
-// A reader names each field after the label beside it.
+// A reader names each field after the label beside it, and the label's Alt key leads to it; a
+// row of formats is led to at its first.
 void TDialogAutomation::SetBuddies() {
   const std::pair<QLabel*, QWidget*> buddies[] = {
-      {LabelSymbolWeight, EditWeight},         {LabelTextVolume, SpinEditTextVolume},
-      {LabelGroupsInRow, SpinEditGroupsInRow}, {analizator_Label1, MemoStatistic},
+      {LabelSymbolWeight, EditWeight},
+      {LabelTextVolume, SpinEditTextVolume},
+      {LabelGroupsInRow, SpinEditGroupsInRow},
+      {analizator_Label1, MemoStatistic},
       {analizator_Label3, MemoDevideSymbols},
+      {LabelFirstLine, Edit11},
+      {LabelOtherLines, Edit21},
+      {LabelLastLine, Edit31},
   };
   for (const auto& [label, control] : buddies)
     label->setBuddy(control);
@@ -156,30 +164,30 @@ void TDialogAutomation::SetBuddies() {
 void TDialogAutomation::CreateGeneratorTab() {
   TabSheetGenerator = Named(new QWidget, "TabSheetGenerator");
   PageControl->addTab(TabSheetGenerator, QIcon(QStringLiteral(":/images/13-ServiceGenerator.png")),
-                      QString::fromUtf8("Генератор"));
+                      QString::fromUtf8("&Генератор"));
   QWidget* tab = TabSheetGenerator;
   CreateWeightsPages(tab);
 
   const int buttonsTop = WeightsTop + WeightsHeight + 8;
-  ButtonSetWeightAuto = NewButton(tab, "ButtonSetWeightAuto", "Уровнять веса выбранных символов",
+  ButtonSetWeightAuto = NewButton(tab, "ButtonSetWeightAuto", "Уров&нять веса выбранных символов",
                                   QRect(4, buttonsTop, 236, ButtonHeight));
-  ButtonSetDeafultOptions = NewButton(tab, "ButtonSetDeafultOptions", "Сбросить все установки",
+  ButtonSetDeafultOptions = NewButton(tab, "ButtonSetDeafultOptions", "С&бросить все установки",
                                       QRect(4, buttonsTop + ButtonHeight + 6, 236, ButtonHeight));
 
   GroupBoxParameters =
       Named(new QGroupBox(QString::fromUtf8(" Параметры:  "), tab), "GroupBoxParameters");
   GroupBoxParameters->setGeometry(248, buttonsTop - 6, PageWidth - 4 - 248, 66);
   LabelTextVolume =
-      NewLabel(GroupBoxParameters, "LabelTextVolume", " Объем текста (в группах)", 6, 21);
+      NewLabel(GroupBoxParameters, "LabelTextVolume", " &Объем текста (в группах)", 6, 21);
   LabelGroupsInRow =
-      NewLabel(GroupBoxParameters, "LabelGroupsInRow", " Число групп в строке", 6, 44);
+      NewLabel(GroupBoxParameters, "LabelGroupsInRow", " &Число групп в строке", 6, 44);
   SpinEditTextVolume = Named(new TSpinEdit(GroupBoxParameters), "SpinEditTextVolume");
   SpinEditTextVolume->setGeometry(176, 17, 66, 21);
   SpinEditGroupsInRow = Named(new TSpinEdit(GroupBoxParameters), "SpinEditGroupsInRow");
   SpinEditGroupsInRow->setGeometry(176, 40, 66, 21);
 
   CreateFormatBox(tab);
-  ButtonCreate = NewButton(tab, "ButtonCreate", "СОЗДАТЬ", BottomButton(1));
+  ButtonCreate = NewButton(tab, "ButtonCreate", "&СОЗДАТЬ", BottomButton(1));
   ButtonClose1 = NewButton(tab, "ButtonClose1", "ЗАКРЫТЬ", BottomButton(0));
 }
 
@@ -189,11 +197,11 @@ void TDialogAutomation::CreateWeightsPages(QWidget* Tab) {
   PageControl1->setDocumentMode(true); // flat-button tabs
   TabSheetSetWeight = Named(new QWidget, "TabSheetSetWeight");
   TabSheetSelSymbols = Named(new QWidget, "TabSheetSelSymbols");
-  PageControl1->addTab(TabSheetSetWeight, QString::fromUtf8("Установка весов"));
-  PageControl1->addTab(TabSheetSelSymbols, QString::fromUtf8("Выбор знаков"));
+  PageControl1->addTab(TabSheetSetWeight, QString::fromUtf8("&Установка весов"));
+  PageControl1->addTab(TabSheetSelSymbols, QString::fromUtf8("&Выбор знаков"));
 
   QWidget* page = TabSheetSetWeight;
-  LabelSymbolWeight = NewLabel(page, "LabelSymbolWeight", "вес знака: ", 2, 3);
+  LabelSymbolWeight = NewLabel(page, "LabelSymbolWeight", "в&ес знака: ", 2, 3);
   EditWeight = Named(new QLineEdit(page), "EditWeight");
   LabelVolume = NewLabel(page, "LabelVolume", "объем: ", 0, 3);
   Gauge = Named(new QProgressBar(page), "Gauge");
@@ -269,14 +277,14 @@ void TDialogAutomation::CreateFormatBox(QWidget* Tab) {
   GroupBoxFormating->setGeometry(4, FormatBoxTop, PageWidth - 8, FormatBoxHeight);
   // The check box stands in the group box's title place, over its frame line.
   CheckBoxFormating =
-      Named(new QCheckBox(QString::fromUtf8(" Форматирование:"), Tab), "CheckBoxFormating");
+      Named(new QCheckBox(QString::fromUtf8(" &Форматирование:"), Tab), "CheckBoxFormating");
   CheckBoxFormating->setAutoFillBackground(true);
   CheckBoxFormating->adjustSize();
   CheckBoxFormating->move(12, FormatBoxTop - CheckBoxFormating->height() / 2);
 
-  const char* const lineLabels[3][2] = {{"LabelFirstLine", "первая строка"},
-                                        {"LabelOtherLines", "последующие строки"},
-                                        {"LabelLastLine", "последняя строка"}};
+  const char* const lineLabels[3][2] = {{"LabelFirstLine", "&первая строка"},
+                                        {"LabelOtherLines", "пос&ледующие строки"},
+                                        {"LabelLastLine", "после&дняя строка"}};
   QLabel** labels[3] = {&LabelFirstLine, &LabelOtherLines, &LabelLastLine};
   TOemEdit** edits[3][3] = {
       {&Edit11, &Edit12, &Edit13}, {&Edit21, &Edit22, &Edit23}, {&Edit31, &Edit32, &Edit33}};
@@ -320,12 +328,15 @@ void TDialogAutomation::CreateAnalyserTab() {
   TabSheetAnalizator = Named(new QWidget, "TabSheetAnalizator");
   PageControl->addTab(TabSheetAnalizator,
                       QIcon(QStringLiteral(":/images/14-ServiceAnalizator.png")),
-                      QString::fromUtf8("Анализатор"));
+                      QString::fromUtf8("&Анализатор"));
   QWidget* tab = TabSheetAnalizator;
-  analizator_Label1 = NewLabel(tab, "analizator_Label1", "Окно статистики:", 8, 6);
+  analizator_Label1 = NewLabel(tab, "analizator_Label1", "&Окно статистики:", 8, 6);
   MemoStatistic = Named(new TOemMemo(tab), "MemoStatistic");
   MemoStatistic->setGeometry(8, 22, PageWidth - 16, 262);
   MemoStatistic->setReadOnly(true);
+  // A caret the arrows move shows where the focus is and reads the text line by line.
+  MemoStatistic->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  MemoStatistic->setTabChangesFocus(true);
   MemoStatistic->setLineWrapMode(QPlainTextEdit::NoWrap);
   MemoStatistic->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   MemoStatistic->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -335,14 +346,16 @@ void TDialogAutomation::CreateAnalyserTab() {
 
   analizator_Label3 =
       NewLabel(tab, "analizator_Label3",
-               "Введите символы, которые в анализируемом тексте являются разделителями:", 8, 294);
+               "&Введите символы, которые в анализируемом тексте являются разделителями:", 8, 294);
   MemoDevideSymbols = Named(new TOemMemo(tab), "MemoDevideSymbols");
   MemoDevideSymbols->setGeometry(8, 312, PageWidth - 16, 44);
   MemoDevideSymbols->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  // Tab leaves the field, as Enter does: a divider is typed, never a tab.
+  MemoDevideSymbols->setTabChangesFocus(true);
 
   ButtonSendData =
-      NewButton(tab, "ButtonSendData", "<= ОТПРАВИТЬ ДАННЫЕ В ГЕНЕРАТОР", BottomButton(2, 226));
-  ButtonAnalize = NewButton(tab, "ButtonAnalize", "АНАЛИЗ", BottomButton(1));
+      NewButton(tab, "ButtonSendData", "<= О&ТПРАВИТЬ ДАННЫЕ В ГЕНЕРАТОР", BottomButton(2, 226));
+  ButtonAnalize = NewButton(tab, "ButtonAnalize", "А&НАЛИЗ", BottomButton(1));
   ButtonClose2 = NewButton(tab, "ButtonClose2", "ЗАКРЫТЬ", BottomButton(0));
 }
 
@@ -500,26 +513,26 @@ void TDialogAutomation::InitLanguage(const std::string& FileName) {
   };
   const QString closeText = AnsiToQString(FormMain()->OtherText("ButtonClose"));
   setWindowTitle(text("Caption", "Автоматизация"));
-  PageControl->setTabText(0, text("TabSheetGeneratorCaption", "Генератор"));
-  PageControl1->setTabText(0, text("TabSheetSetWeight", "Установка весов"));
-  PageControl1->setTabText(1, text("TabSheetSelSymbols", "Выбор знаков"));
-  LabelSymbolWeight->setText(text("LabelSymbolWeight", "вес знака: "));
+  PageControl->setTabText(0, text("TabSheetGeneratorCaption", "&Генератор"));
+  PageControl1->setTabText(0, text("TabSheetSetWeight", "&Установка весов"));
+  PageControl1->setTabText(1, text("TabSheetSelSymbols", "&Выбор знаков"));
+  LabelSymbolWeight->setText(text("LabelSymbolWeight", "в&ес знака: "));
   LabelVolume->setText(text("LabelVolume", "объем: "));
-  ButtonSetWeightAuto->setText(text("ButtonSetWeightsAuto", "Уровнять веса выбранных символов"));
-  ButtonSetDeafultOptions->setText(text("ButtonSetDeafultOptions", "Сбросить все установки"));
+  ButtonSetWeightAuto->setText(text("ButtonSetWeightsAuto", "Уров&нять веса выбранных символов"));
+  ButtonSetDeafultOptions->setText(text("ButtonSetDeafultOptions", "С&бросить все установки"));
   GroupBoxParameters->setTitle(text("GroupBoxParameters", " Параметры:  "));
-  CheckBoxFormating->setText(text("CheckBoxFormating", " Форматирование:"));
-  LabelFirstLine->setText(text("LabelFirstLine", "первая строка"));
-  LabelOtherLines->setText(text("LabelOtherLines", "последующие строки"));
-  LabelLastLine->setText(text("LabelLastLine", "последняя строка"));
-  ButtonCreate->setText(text("ButtonCreate", "СОЗДАТЬ"));
+  CheckBoxFormating->setText(text("CheckBoxFormating", " &Форматирование:"));
+  LabelFirstLine->setText(text("LabelFirstLine", "&первая строка"));
+  LabelOtherLines->setText(text("LabelOtherLines", "пос&ледующие строки"));
+  LabelLastLine->setText(text("LabelLastLine", "после&дняя строка"));
+  ButtonCreate->setText(text("ButtonCreate", "&СОЗДАТЬ"));
   ButtonClose1->setText(closeText);
-  PageControl->setTabText(1, text("TabSheetAnalizatorCaption", "Анализатор"));
-  analizator_Label1->setText(text("StatisticWindow", "Окно статистики:"));
+  PageControl->setTabText(1, text("TabSheetAnalizatorCaption", "&Анализатор"));
+  analizator_Label1->setText(text("StatisticWindow", "&Окно статистики:"));
   analizator_Label3->setText(text(
-      "DevideSymbols", "Введите символы, которые в анализируемом тексте являются разделителями:"));
-  ButtonSendData->setText(text("ButtonSendData", "<= ОТПРАВИТЬ ДАННЫЕ В ГЕНЕРАТОР"));
-  ButtonAnalize->setText(text("ButtonAnalize", "АНАЛИЗ"));
+      "DevideSymbols", "&Введите символы, которые в анализируемом тексте являются разделителями:"));
+  ButtonSendData->setText(text("ButtonSendData", "<= О&ТПРАВИТЬ ДАННЫЕ В ГЕНЕРАТОР"));
+  ButtonAnalize->setText(text("ButtonAnalize", "А&НАЛИЗ"));
   ButtonClose2->setText(closeText);
   MsgGroupsInRow = text("MsgGroupsInRow", "Число групп в строке должно быть больше нуля.");
   MsgTextVolume = text("MsgTextVolume", "Объем текста не может быть больше 1000000 групп.");
@@ -541,8 +554,8 @@ void TDialogAutomation::InitLanguage(const std::string& FileName) {
   HintNotKeyed = text("HintNotKeyed", "В азбуке Морзе нет знака для этого символа");
   MarkKeyedSymbols();
   // The spin edits' labels too, so that a translation leaves no text of the window behind.
-  LabelTextVolume->setText(text("LabelTextVolume", " Объем текста (в группах)"));
-  LabelGroupsInRow->setText(text("LabelGroupsInRow", " Число групп в строке"));
+  LabelTextVolume->setText(text("LabelTextVolume", " &Объем текста (в группах)"));
+  LabelGroupsInRow->setText(text("LabelGroupsInRow", " &Число групп в строке"));
   for (QLabel* label :
        {LabelSymbolWeight, LabelVolume, LabelFirstLine, LabelOtherLines, LabelLastLine,
         analizator_Label1, analizator_Label3, LabelTextVolume, LabelGroupsInRow})
@@ -648,6 +661,13 @@ void TDialogAutomation::FormActivate() {
 }
 
 bool TDialogAutomation::eventFilter(QObject* Watched, QEvent* Event) {
+  // A page chosen by its tab's Alt key takes the focus to its row of tabs, from where Tab goes on
+  // into the page.
+  if (Event->type() == QEvent::Shortcut &&
+      (Watched == PageControl->tabBar() || Watched == PageControl1->tabBar())) {
+    static_cast<QWidget*>(Watched)->setFocus(Qt::ShortcutFocusReason);
+    return false;
+  }
   if (Watched == CheckListBoxSetSymbols && Event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(Event);
     if (key->key() != Qt::Key_F10 || key->modifiers() != Qt::ShiftModifier)

@@ -43,16 +43,16 @@ const std::vector<std::pair<const char*, const char*>>& WindowTextDefaults() {
   static const std::vector<std::pair<const char*, const char*>> texts = {
       {"Caption", "Проверка приёма"},
       {"LabelReceived", "Принятая радиограмма:"},
-      {"LabelSent", "Переданная радиограмма:"},
-      {"ButtonFile", "Из файла..."},
-      {"ButtonCheck", "Проверить"},
-      {"CheckBoxHardSign", "Ъ и Ь - один знак (старая таблица)"},
+      {"LabelSent", "Пере&данная радиограмма:"},
+      {"ButtonFile", "Из &файла..."},
+      {"ButtonCheck", "&Проверить"},
+      {"CheckBoxHardSign", "Ъ и Ь - &один знак (старая таблица)"},
       {"LabelWrongMark", "неверный или лишний знак"},
       {"LabelGapMark", "перед знаком пропуск"},
-      {"ButtonCopy", "Копировать"},
-      {"ButtonSave", "Сохранить..."},
-      {"ButtonDrill", "Дополнительная тренировка"},
-      {"ButtonClose", "Закрыть"},
+      {"ButtonCopy", "&Копировать"},
+      {"ButtonSave", "&Сохранить..."},
+      {"ButtonDrill", "Дополнительная &тренировка"},
+      {"ButtonClose", "&Закрыть"},
       {"OpenTitle", "Открыть переданную радиограмму"},
       {"SaveTitle", "Сохранить отчёт о проверке"},
       {"ProgressBarCheck", "Ход проверки"},
@@ -181,6 +181,8 @@ void TFormCopyCheck::CreateComponents() {
   CheckBoxHardSign = new QCheckBox(this);
   MemoReport = new QPlainTextEdit(this);
   MemoReport->setReadOnly(true);
+  // A caret the arrows move shows where the focus is and reads the text line by line.
+  MemoReport->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   MemoReport->setLineWrapMode(QPlainTextEdit::NoWrap);
   LabelWrongMark = new QLabel(this);
   LabelGapMark = new QLabel(this);
@@ -531,7 +533,9 @@ void TFormCopyCheck::ButtonDrillClick() {
                      generator->PageControl->currentWidget() == generator->TabSheetGenerator;
   if (FrameServiceGenerator && !shown)
     FrameServiceGenerator->Execute();
+  // The keyboard goes with it, to СОЗДАТЬ, also when the window was showing already.
   generator->raise();
+  generator->activateWindow();
 }
 
 void TFormCopyCheck::ButtonCloseClick() {

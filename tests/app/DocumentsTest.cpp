@@ -214,7 +214,7 @@ TEST_F(DocumentsTest, ClosePromptAnswers) {
   EXPECT_EQ(prompt.Text,
             caption + "\n\r" + AnsiText("Текст радиограммы был изменен. Сохранить изменения?"));
   EXPECT_EQ(prompt.Captions,
-            (std::vector<std::string>{AnsiText("Да"), AnsiText("Нет"), AnsiText("Отмена")}));
+            (std::vector<std::string>{AnsiText("&Да"), AnsiText("&Нет"), AnsiText("О&тмена")}));
 
   // Yes on a radiogram without a file asks for a name; cancelling that keeps the window.
   UI.WarningAnswers.push_back(TMsgResult::Yes);
@@ -463,8 +463,9 @@ TEST_F(DocumentsTest, WindowsMenuListsTheRadiogramsAndActivatesTheChosenOne) {
     if (action != Frame->WindowsMsg && !action->isSeparator())
       items.push_back(action);
   ASSERT_EQ(items.size(), 2u);
-  EXPECT_EQ(items[0]->text(), first->windowTitle());
-  EXPECT_EQ(items[1]->text(), second->windowTitle());
+  // Each is chosen by its number, as the platform's window list does.
+  EXPECT_EQ(items[0]->text(), "&1 " + first->windowTitle());
+  EXPECT_EQ(items[1]->text(), "&2 " + second->windowTitle());
   EXPECT_FALSE(items[0]->isChecked());
   EXPECT_TRUE(items[1]->isChecked()) << "the active one is marked";
   items[0]->trigger();
@@ -485,7 +486,7 @@ TEST_F(DocumentsTest, TheFrameCaptionNamesTheActiveRadiogramHoweverItWasActivate
 
   emit Frame->NWindows->aboutToShow();
   for (QAction* item : Frame->NWindows->actions())
-    if (item->text() == first->windowTitle())
+    if (item->text() == "&1 " + first->windowTitle())
       item->trigger();
   ASSERT_EQ(Frame->ActiveChild(), first);
   EXPECT_EQ(caption(), expected(first)) << "chosen in the Windows menu";

@@ -232,7 +232,7 @@ TEST_F(FormMainTest, LanguageFileReplacesOnlyWhatItNames) {
   // № is 185 in Windows-1251 and 252 in 866; "013" is kept in the OEM code page.
   EXPECT_EQ(Frame->OtherText("013"), std::string(1, '\xFC'));
   EXPECT_EQ(Frame->OtherText("ButtonYes"), AnsiText("Ага"));
-  EXPECT_EQ(Frame->OtherText("ButtonNo"), AnsiText("Нет"));
+  EXPECT_EQ(Frame->OtherText("ButtonNo"), AnsiText("&Нет"));
   EXPECT_EQ(Frame->OtherText("011"), ConvertToOem(AnsiText("СООТНОШЕНИЕ СИМВОЛОВ")));
   EXPECT_EQ(Frame->OtherText("017"), AnsiText("больше на "));
 }
@@ -584,7 +584,7 @@ TEST_F(FormMainKeysTest, TheWindowListShowsAnAmpersandInAName) {
   for (QAction* item : Frame->NWindows->actions())
     if (item != Frame->WindowsMsg && !item->isSeparator())
       shown << item->iconText();
-  EXPECT_TRUE(shown.contains("R&D.txt")) << Ansi(shown.join(", "));
+  EXPECT_TRUE(shown.contains("1 R&D.txt")) << Ansi(shown.join(", "));
 }
 
 } // namespace

@@ -177,7 +177,7 @@ TEST_F(TransmissionTest, TextsComeFromTheLanguageFile) {
   EXPECT_EQ(Morse->LabelCharSpeed->text(), "Character speed");
   EXPECT_EQ(Morse->LabelLeadIn->text(), "Silence first");
   EXPECT_EQ(Frame->TransmissionPause->text(), "Hold");
-  EXPECT_EQ(Morse->LabelSeed->text(), QString::fromUtf8("Зерно случайных помех"));
+  EXPECT_EQ(Morse->LabelSeed->text(), QString::fromUtf8("Зерно случ&айных помех"));
   NewRadiogram("Ш\nПАРИЖ");
   Frame->TransmissionStart->Execute();
   ASSERT_EQ(UI.CountOf("error"), 1);

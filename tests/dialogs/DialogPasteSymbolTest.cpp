@@ -129,8 +129,8 @@ TEST_F(DialogPasteSymbolTest, CaptionAndButtonsFromTheLanguageTexts) {
   {
     auto window = ShownWindow();
     EXPECT_EQ(Utf8(window->windowTitle()), "Вставить символ");
-    EXPECT_EQ(Utf8(window->ButtonPaste->text()), "Вставить");
-    EXPECT_EQ(Utf8(window->ButtonClose->text()), "Закрыть");
+    EXPECT_EQ(Utf8(window->ButtonPaste->text()), "&Вставить");
+    EXPECT_EQ(Utf8(window->ButtonClose->text()), "&Закрыть");
     EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint);
   }
   WriteFile("Rus.lng", "[DialogPasteSymbol]\r\nCaption=Insert symbol\r\n");
@@ -248,6 +248,24 @@ TEST_F(DialogPasteSymbolTest, DoubleClickPastesOnceAndOnlyOnAnItem) {
   DoubleClick(viewport, below);
   EXPECT_EQ(window->MouseUpItem, -1);
   EXPECT_EQ(target.Memo->Lines()->GetText(), "A\r\n");
+}
+
+TEST_F(DialogPasteSymbolTest, EnterOrSpaceOnTheChosenSymbolPastesItAsADoubleClickDoes) {
+  auto window = ShownWindow();
+  TTargetWindow target;
+  target.Memo->setFocus();
+  TSymbolListBox* list = window->ListBoxOfSymbols;
+  list->setCurrentRow(0);
+  // The arrows choose, as the mouse does; each key pastes once.
+  QTest::keyClick(list, Qt::Key_Down);
+  ASSERT_EQ(Utf8(window->LabelSymbolIndex->text()), "№ 33");
+  QTest::keyClick(list, Qt::Key_Return);
+  QTest::keyClick(list, Qt::Key_Enter, Qt::KeypadModifier);
+  QTest::keyClick(list, Qt::Key_Space);
+  EXPECT_EQ(target.Memo->Lines()->GetText(), "!!!\r\n");
+  // With a modifier the keys are the list's own.
+  QTest::keyClick(list, Qt::Key_Space, Qt::ControlModifier);
+  EXPECT_EQ(target.Memo->Lines()->GetText(), "!!!\r\n");
 }
 
 // A click that chooses no item (below the last one, or Ctrl on the chosen one) keeps the choice,

@@ -108,12 +108,12 @@ TEST_F(DialogSettingsTest, BuiltInOptionsAndTextsWithoutAnyFile) {
   EXPECT_EQ(dialog->DevideLineLeftText(), "50");
 
   EXPECT_EQ(Utf8OfAnsi(dialog->windowTitle()), "Настройки");
-  EXPECT_EQ(Utf8OfAnsi(dialog->LabelFont->text()), "Шрифт окна радиограммы");
-  EXPECT_EQ(Utf8OfAnsi(dialog->LabelColorOfWorkSpace->text()), "Цвет рабочей области окна");
-  EXPECT_EQ(Utf8OfAnsi(dialog->LabelDevideLineLeft->text()), "Число символов до линии раздела");
-  EXPECT_EQ(Utf8OfAnsi(dialog->ButtonAply->text()), "Применить");
-  EXPECT_EQ(Utf8OfAnsi(dialog->ButtonOk->text()), "Готово");
-  EXPECT_EQ(Utf8OfAnsi(dialog->ButtonCancel->text()), "Отмена");
+  EXPECT_EQ(Utf8OfAnsi(dialog->LabelFont->text()), "&Шрифт окна радиограммы");
+  EXPECT_EQ(Utf8OfAnsi(dialog->LabelColorOfWorkSpace->text()), "Цвет &рабочей области окна");
+  EXPECT_EQ(Utf8OfAnsi(dialog->LabelDevideLineLeft->text()), "&Число символов до линии раздела");
+  EXPECT_EQ(Utf8OfAnsi(dialog->ButtonAply->text()), "&Применить");
+  EXPECT_EQ(Utf8OfAnsi(dialog->ButtonOk->text()), "&Готово");
+  EXPECT_EQ(Utf8OfAnsi(dialog->ButtonCancel->text()), "О&тмена");
   EXPECT_EQ(DialogSettings(), dialog.get());
   EXPECT_FALSE(QFile::exists(QString::fromStdString(FormMain()->IniFileName)));
 }
@@ -188,7 +188,7 @@ TEST_F(DialogSettingsTest, ReadsOptionsPlacementAndTextsWhenCreated) {
   EXPECT_EQ(dialog->windowTitle().toStdString(), "Settings");
   EXPECT_EQ(dialog->LabelColorOfWorkSpace->text().toStdString(), "Workspace");
   EXPECT_EQ(dialog->LabelDevideLineLeft->text().toStdString(), "Column ");
-  EXPECT_EQ(Utf8OfAnsi(dialog->LabelColorOfSimpleText->text()), "Цвет обычного текста");
+  EXPECT_EQ(Utf8OfAnsi(dialog->LabelColorOfSimpleText->text()), "Цвет о&бычного текста");
   EXPECT_EQ(dialog->ButtonOk->text().toStdString(), "OK");
 }
 

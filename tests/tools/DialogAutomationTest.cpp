@@ -395,7 +395,7 @@ TEST_F(DialogAutomationTest, ALongGenerationShowsItsProgressAndCancelOpensNoRadi
     EXPECT_EQ(progress->labelText(), Window->MsgGenerating);
     QPushButton* cancel = progress->findChild<QPushButton*>();
     ASSERT_NE(cancel, nullptr);
-    EXPECT_EQ(Utf8(cancel->text()), "Отмена");
+    EXPECT_EQ(Utf8(cancel->text()), "О&тмена");
     cancel->click();
   });
   watch.start(10);
@@ -489,18 +489,18 @@ TEST_F(DialogAutomationTest, LanguageFileSetsTheCaptionsAndTheFrameTheCloseButto
   EXPECT_EQ(Window->ButtonAnalize->text(), "Analyse");
   EXPECT_EQ(Window->ButtonClose1->text(), "Close");
   EXPECT_EQ(Window->ButtonClose2->text(), "Close");
-  EXPECT_EQ(Utf8(Window->ButtonCreate->text()), "СОЗДАТЬ");
-  EXPECT_EQ(Utf8(Window->LabelSymbolWeight->text()), "вес знака: ");
+  EXPECT_EQ(Utf8(Window->ButtonCreate->text()), "&СОЗДАТЬ");
+  EXPECT_EQ(Utf8(Window->LabelSymbolWeight->text()), "в&ес знака: ");
 }
 
 TEST_F(DialogAutomationTest, BuiltInCaptions) {
-  EXPECT_EQ(Utf8(Window->PageControl->tabText(0)), "Генератор");
-  EXPECT_EQ(Utf8(Window->PageControl1->tabText(1)), "Выбор знаков");
+  EXPECT_EQ(Utf8(Window->PageControl->tabText(0)), "&Генератор");
+  EXPECT_EQ(Utf8(Window->PageControl1->tabText(1)), "&Выбор знаков");
   EXPECT_EQ(Utf8(Window->GroupBoxParameters->title()), " Параметры:  ");
-  EXPECT_EQ(Utf8(Window->CheckBoxFormating->text()), " Форматирование:");
-  EXPECT_EQ(Utf8(Window->ButtonClose1->text()), "Закрыть");
-  EXPECT_EQ(Utf8(Window->ButtonSendData->text()), "<= ОТПРАВИТЬ ДАННЫЕ В ГЕНЕРАТОР");
-  EXPECT_EQ(Utf8(Window->LabelTextVolume->text()), " Объем текста (в группах)");
+  EXPECT_EQ(Utf8(Window->CheckBoxFormating->text()), " &Форматирование:");
+  EXPECT_EQ(Utf8(Window->ButtonClose1->text()), "&Закрыть");
+  EXPECT_EQ(Utf8(Window->ButtonSendData->text()), "<= О&ТПРАВИТЬ ДАННЫЕ В ГЕНЕРАТОР");
+  EXPECT_EQ(Utf8(Window->LabelTextVolume->text()), " &Объем текста (в группах)");
 }
 
 TEST_F(DialogAutomationTest, EnterMovesTheFocusAndTypedLettersAreStoredInOem) {
@@ -526,6 +526,46 @@ TEST_F(DialogAutomationTest, EnterMovesTheFocusAndTypedLettersAreStoredInOem) {
   TypeText(Window->MemoDevideSymbols, QString::fromUtf8(" Я"));
   QTest::keyClick(Window->MemoDevideSymbols, Qt::Key_Return);
   EXPECT_EQ(Window->MemoDevideSymbols->OemText(), " \x9F") << "no line break";
+  EXPECT_EQ(QApplication::focusWidget(), Window->ButtonSendData);
+}
+
+// Without the mouse: a page's Alt key takes the focus to its tabs and Tab into the page, Space
+// checks the current symbol, the arrows move along the grid's rows with the weight edit bound to
+// them, and Tab leaves the grid and the dividers field.
+TEST_F(DialogAutomationTest, SymbolsAreChosenAndWeightedByKeys) {
+  Window->show();
+  Window->PageControl->setCurrentWidget(Window->TabSheetGenerator);
+  QApplication::setActiveWindow(Window.get());
+  Window->ButtonCreate->setFocus();
+  QTest::sendKeyEvent(QTest::Click, Window->ButtonCreate, Qt::Key(0x412), QString::fromUtf8("в"),
+                      Qt::AltModifier); // Выбор знаков
+  ASSERT_EQ(Window->PageControl1->currentWidget(), Window->TabSheetSelSymbols);
+  EXPECT_EQ(QApplication::focusWidget(), Window->PageControl1->tabBar());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  QListWidget* list = Window->CheckListBoxSetSymbols;
+  ASSERT_EQ(QApplication::focusWidget(), list);
+  for (int code : {int('A'), int('B')}) {
+    list->setCurrentRow(code - 32);
+    QTest::keyClick(list, Qt::Key_Space);
+    EXPECT_EQ(list->item(code - 32)->checkState(), Qt::Checked) << code;
+  }
+  ASSERT_EQ(Window->StringGridSymbols->RowCount(), 3);
+
+  Window->PageControl1->setCurrentWidget(Window->TabSheetSetWeight);
+  TStringGrid* grid = Window->StringGridSymbols;
+  grid->setFocus();
+  grid->SetRow(1);
+  QTest::keyClick(grid, Qt::Key_Down);
+  EXPECT_EQ(Window->CurrentWeightRow, 2);
+  EXPECT_EQ(grid->Cell(1, 2), "B");
+  QTest::keyClick(grid, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), Window->ButtonSetWeightAuto);
+
+  Window->PageControl->setCurrentWidget(Window->TabSheetAnalizator);
+  Window->MemoDevideSymbols->SetOemText(" ");
+  Window->MemoDevideSymbols->setFocus();
+  QTest::keyClick(Window->MemoDevideSymbols, Qt::Key_Tab);
+  EXPECT_EQ(Window->MemoDevideSymbols->OemText(), " ") << "no tab typed";
   EXPECT_EQ(QApplication::focusWidget(), Window->ButtonSendData);
 }
 

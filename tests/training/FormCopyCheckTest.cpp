@@ -267,6 +267,21 @@ TEST_F(CopyCheckTest, DrillWeighsTheWeakSymbolsAndTheGeneratorWritesThemMoreOfte
   EXPECT_GT(count('C'), 0);
 }
 
+// The drill takes the keyboard to the generator, whether it was showing or not.
+TEST_F(CopyCheckTest, TheDrillHandsTheKeyboardToTheGenerator) {
+  Radiogram("\nAAAAA BBBBB");
+  Radiogram("\nAAAAA BBBBX");
+  Frame->TransmissionCheck->Execute();
+  WaitForCheck();
+  for (const bool shown : {false, true}) {
+    Automation->setVisible(shown);
+    Check->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Check.get())) << shown;
+    Check->ButtonDrillClick();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(Automation.get())) << "showing before: " << shown;
+  }
+}
+
 // A radiogram of Groups five-symbol groups, ten to a row.
 std::string ManyGroups(int Groups, char Symbol) {
   std::string text = "\n";
