@@ -120,8 +120,8 @@ TFormMain::~TFormMain() {
 
 void TFormMain::LoadImages() {
   ImageList.assign(ImageCount, QIcon());
-  // The names are told apart by hand: a name filter compiles a regular expression, a
-  // half a millisecond of the first frame.
+  // The names are told apart by hand: a name filter compiles a regular expression, about half
+  // a millisecond of the first frame.
   const QStringList files = QDir(":/images").entryList(QDir::Files, QDir::Name);
   for (const QString& file : files) {
     const int index = ImageIndex(file);
