@@ -175,13 +175,13 @@ int main(int argc, char** argv) {
   std::printf("Exec to first paint in ms, %d rounds; over peer: median over the peer's median, "
               "and the median of the rounds' ratios\n",
               rounds);
-  std::printf("%-28s%10s%10s%10s%10s%12s%12s\n", "", "median", "25%", "75%", "fastest", "over peer",
+  std::printf("%-34s%10s%10s%10s%10s%12s%12s\n", "", "median", "25%", "75%", "fastest", "over peer",
               "per round");
   for (const TContender& c : contenders) {
     std::vector<double> ratios;
     for (size_t r = 0; r < c.Times.size(); ++r)
       ratios.push_back(c.Times[r] / peer.Times[r]);
-    std::printf("%-28s%10.1f%10.1f%10.1f%10.1f%12.3f%12.3f\n", c.Name.c_str(),
+    std::printf("%-34s%10.1f%10.1f%10.1f%10.1f%12.3f%12.3f\n", c.Name.c_str(),
                 Quantile(c.Times, 0.5), Quantile(c.Times, 0.25), Quantile(c.Times, 0.75),
                 Quantile(c.Times, 0.0), Quantile(c.Times, 0.5) / Quantile(peer.Times, 0.5),
                 Quantile(ratios, 0.5));

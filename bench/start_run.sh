@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The start bench: exec to the frame's first paint against a plain Qt main window (and the same
-# window with one menu, the price of the first text), on a private X server of their own, the
+# window with one menu, the price of the first text, and linked against the program's libraries,
+# the price of loading them), on a private X server of their own, the
 # program from a fresh program folder without settings.
 #   bench/start_run.sh [build folder] [rounds] [more programs to set against the peer...]
 set -euo pipefail
@@ -10,7 +11,8 @@ rounds=${2:-40}
 shift 2 || shift $#
 bench=$build/bench/tumbel_start_bench
 peer=$build/bench/tumbel_start_peer
-if [[ ! -x $bench || ! -x $peer || ! -x $build/Tumbel2/Tumbel2 ]]; then
+linked=$build/bench/tumbel_start_peer_linked
+if [[ ! -x $bench || ! -x $peer || ! -x $linked || ! -x $build/Tumbel2/Tumbel2 ]]; then
   echo "start_run.sh: no start bench in $build; build the bench preset first" >&2
   exit 1
 fi
@@ -36,4 +38,5 @@ if [[ -z $display ]]; then
 fi
 
 unset QT_QPA_PLATFORM
-DISPLAY=":$display" "$bench" --rounds "$rounds" "$peer" "$peer menu" "$folder/program/Tumbel2" "$@"
+DISPLAY=":$display" "$bench" --rounds "$rounds" "$peer" "$peer menu" "$linked" \
+  "$folder/program/Tumbel2" "$@"
