@@ -26,6 +26,11 @@ void TToneDetector::Reset() {
   *this = TToneDetector();
 }
 
+std::int64_t TToneDetector::SettledUs() const {
+  const std::int64_t heardUs = FToneHz > 0 || FBacklog.empty() ? FLastUs : FBacklog.front().first;
+  return heardUs - FDelayUs;
+}
+
 void TToneDetector::Setup(int SampleRate) {
   Reset();
   FRate = SampleRate;

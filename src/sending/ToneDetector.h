@@ -24,6 +24,9 @@ public:
   // The frequency followed, or 0 until a tone has been found.
   double ToneHz() const { return FToneHz; }
   bool KeyDown() const { return FDown; }
+  // The time up to which the edges have all been told: no edge told later lies before it. Until
+  // a tone is found that is the start of the samples kept to be heard again once it is.
+  std::int64_t SettledUs() const;
   void Reset();
 
   static constexpr double LowestHz = 300;

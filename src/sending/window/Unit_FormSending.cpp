@@ -56,8 +56,6 @@ constexpr int MaxSpeed = 300;
 // A generated lesson: its groups and how many a row.
 constexpr int LessonGroups = 10;
 constexpr int LessonGroupsInRow = 5;
-// How long after its sample the tone detector tells an edge, at most.
-constexpr std::int64_t ToneDetectorDelayUs = 200000;
 // Words a line of the decoded radiogram.
 constexpr int DecodedWordsInRow = 5;
 
@@ -602,7 +600,6 @@ void TFormSending::ButtonStartClick() {
   FDecoded.clear();
   FStartedAt = QDateTime::currentSecsSinceEpoch();
   FStartedUs = FClock();
-  FSoundUs = FStartedUs;
   FSidetone->ClearLatency();
   FNotice.clear();
   FReportLines.clear();
@@ -663,15 +660,14 @@ void TFormSending::Sound(const std::int16_t* Samples, std::size_t Count, int Rat
                          std::int64_t StartUs) {
   if (!FRunning)
     return;
-  FSoundUs = StartUs + static_cast<std::int64_t>(Count) * 1000000 / Rate;
   FeedEdges(FTone.Feed(Samples, Count, Rate, StartUs), false);
 }
 
 // The sound comes in blocks, late by what the input holds: its pauses are told by its own time,
-// and only as far as the tone detector has settled, since it tells an edge up to a window of
-// its own after the edge's sample.
+// and only as far as the tone detector has settled, since it tells the first signs only once it
+// has found their tone, and every edge a window of its own after the edge's sample.
 std::int64_t TFormSending::KeyingNow() const {
-  return FKeys->Input() == TKeyInput::Sound ? FSoundUs - ToneDetectorDelayUs : FClock();
+  return FKeys->Input() == TKeyInput::Sound ? FTone.SettledUs() : FClock();
 }
 
 void TFormSending::FeedEdges(const TKeyEdges& Edges, bool Sidetone) {

@@ -149,7 +149,6 @@ private:
   bool FRunning = false;
   std::int64_t FStartedAt = 0; // seconds since 1970
   std::int64_t FStartedUs = 0; // on the clock
-  std::int64_t FSoundUs = 0;   // the time of the sound input's latest sample
   std::string FDecoded;
   std::vector<std::string> FTargetLines;
   std::string FTargetName;
