@@ -7,7 +7,7 @@
 # sound server killed while recording gives a message and the window stays open with what was
 # decoded.
 # Usage: sending_e2e.sh <built program folder>
-source "$(dirname "$0")/../../e2e/lib.sh"
+source "$(dirname "$0")/../e2e/lib.sh"
 e2e_setup "$1" || exit 1
 
 rate=48000
