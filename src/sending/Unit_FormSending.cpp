@@ -106,6 +106,7 @@ const std::vector<std::pair<const char*, const char*>>& WindowTextDefaults() {
       {"NoInput", "Звуковой вход не открывается"},
       {"InputLost", "Звуковой вход пропал; принятое сохранено"},
       {"CopyCaption", "Передача на ключе"},
+      {"TabsResult", "Итоги попытки"},
       {"TabReport", "&Отчёт"},
       {"TabChart", "&Посылки"},
       {"TabStrip", "&Лента"},
@@ -423,6 +424,9 @@ void TFormSending::InitLanguage(const std::string& FileName) {
   named(MemoDecoded, LabelDecoded);
   MemoReport->setAccessibleName(QString(Q(Text("TabReport"))).remove(QChar('&')));
   ChartMarks->setAccessibleName(QString(Q(Text("TabChart"))).remove(QChar('&')));
+  // The chart's drawing takes the focus in its place.
+  ChartMarks->viewport()->setAccessibleName(ChartMarks->accessibleName());
+  TabsResult->setAccessibleName(Q(Text("TabsResult")));
   ScrollStrip->setAccessibleName(QString(Q(Text("TabStrip"))).remove(QChar('&')));
   TabsResult->setTabText(0, Q(Text("TabReport")));
   TabsResult->setTabText(1, Q(Text("TabChart")));
