@@ -287,6 +287,8 @@ void TFormSending::CreateComponents() {
   ButtonStart = new QPushButton(this);
   ButtonStart->setDefault(true);
   ButtonStop = new QPushButton(this);
+  // Nothing to stop, nor a report to save, before the first attempt.
+  ButtonStop->setEnabled(false);
   LabelTargetText = new QLabel(this);
   MemoTarget = new QPlainTextEdit(this);
   MemoTarget->setReadOnly(true);
@@ -314,6 +316,7 @@ void TFormSending::CreateComponents() {
   TabsResult->addTab(ChartMarks, QString());
   TabsResult->addTab(ScrollStrip, QString());
   ButtonSave = new QPushButton(this);
+  ButtonSave->setEnabled(false);
   ButtonClose = new QPushButton(this);
   for (QLabel* label : {LabelInput, LabelMode, LabelSpeed, LabelAlphabet, LabelTarget})
     label->setTextFormat(Qt::PlainText);

@@ -277,6 +277,10 @@ TEST_F(FormSendingTest, MenuCommandOffersTheActiveRadiogramFirstAndAGeneratedLes
 
 TEST_F(FormSendingTest, ReportIsSavedThroughTheSaveDialog) {
   OpenTarget("ТРЕНИРОВКА 8\r\nДОМ");
+  // Before the first attempt there is nothing to stop, nor a report to save.
+  Window->ShowWindow();
+  EXPECT_FALSE(Window->ButtonStop->isEnabled());
+  EXPECT_FALSE(Window->ButtonSave->isEnabled());
   Start(TKeyInput::KeyboardStraight, 60);
   KeyStraight(Oem("ДОМ"), 100 * Ms);
   Window->ButtonStop->click();
