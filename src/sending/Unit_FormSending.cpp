@@ -302,6 +302,9 @@ void TFormSending::CreateComponents() {
   TabsResult = new QTabWidget(this);
   MemoReport = new QPlainTextEdit(this);
   MemoReport->setReadOnly(true);
+  // Read-only texts show a caret where the focus is, and the keyboard selects and copies there.
+  for (QPlainTextEdit* memo : {MemoTarget, MemoDecoded, MemoReport})
+    memo->setTextInteractionFlags(memo->textInteractionFlags() | Qt::TextSelectableByKeyboard);
   MemoReport->setLineWrapMode(QPlainTextEdit::NoWrap);
   // The report's tables line up in columns.
   MemoReport->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));

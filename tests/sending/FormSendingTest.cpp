@@ -374,4 +374,19 @@ TEST_F(FormSendingTest, TextsNamesAndMnemonicsFollowTheLanguageFile) {
   }
 }
 
+// A read-only text reached by Tab shows where the focus is by its caret: the keyboard moves it.
+TEST_F(FormSendingTest, ReadOnlyTextsTakeTheKeyboard) {
+  OpenTarget("ТРЕНИРОВКА 9\r\nДОМ");
+  Start(TKeyInput::KeyboardStraight, 60);
+  KeyStraight(Oem("ДОМ"), 100 * Ms);
+  Window->ButtonStop->click();
+  for (QPlainTextEdit* memo : {Window->MemoTarget, Window->MemoDecoded, Window->MemoReport}) {
+    SCOPED_TRACE(memo->accessibleName().toStdString());
+    ASSERT_FALSE(memo->toPlainText().isEmpty());
+    memo->moveCursor(QTextCursor::Start);
+    QTest::keyClick(memo, Qt::Key_End, Qt::ShiftModifier);
+    EXPECT_TRUE(memo->textCursor().hasSelection());
+  }
+}
+
 } // namespace
