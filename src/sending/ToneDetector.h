@@ -2,8 +2,9 @@
 // Hears the key in a sound input: finds the tone between 300 and 1200 Hz by itself (a bank of
 // narrow filters over the band; a frequency that stands far above the rest in several frames is
 // the tone), then follows that one frequency with a narrow detector whose threshold rides between
-// the signal's own level and the noise floor, with hysteresis. Noise alone, with no tone standing
-// out, gives no edges; clipped input keeps its fundamental and is heard as well.
+// the signal's own level and the noise floor, with hysteresis, and a mark stands well above the
+// noise's mean level, so that a long pause in noise keys nothing. Noise alone, with no tone
+// standing out, gives no edges; clipped input keeps its fundamental and is heard as well.
 #include "KeyEdge.h"
 
 #include <complex>
@@ -57,7 +58,7 @@ private:
   std::complex<double> FSum{0, 0};
   std::size_t FHop = 0, FHopAt = 0;
   std::int64_t FDelayUs = 0; // of the window, taken off the edges' times
-  double FPeak = 0, FFloor = 0;
+  double FPeak = 0, FFloor = 0, FNoise = 0;
   bool FLevelsSet = false;
   bool FDown = false;
 };

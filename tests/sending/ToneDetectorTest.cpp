@@ -63,7 +63,10 @@ TEST(ToneDetector, FindsTheToneInNoiseAndHearsTheKeying) {
                             {700, 22050, 100},
                             {1150, 48000, 150},
                             {520, 11025, 200},
-                            {980, 16000, 40}}) {
+                            {980, 16000, 40},
+                            // Word gaps of a second, over which the signal's level falls to
+                            // the noise's.
+                            {700, 22050, 40}}) {
     SCOPED_TRACE(std::to_string(c.Tone) + " Hz at " + std::to_string(c.SampleRate));
     TToneDetector detector;
     const TKeyEdges edges = Hear(detector, Keyed(c.Tone, c.SampleRate, c.Cpm, 10), c.SampleRate);
