@@ -232,7 +232,7 @@ TFormSending::TFormSending(QWidget* Parent, TSendingClock Clock)
   FKeys->OnPaddles = [this](bool Dot, bool Dash, std::int64_t TimeUs) {
     PaddlesChanged(Dot, Dash, TimeUs);
   };
-  FKeys->OnKeyChosen = [this](int Which, const TKeySpec&) {
+  FKeys->OnKeyChosen = [this](int Which, const TKeyChoice&) {
     // Paddles take two keys: the dash key is asked for after the dot key.
     if (Which == 1) {
       FKeys->ChooseKey(2);
@@ -465,10 +465,10 @@ void TFormSending::SettingsRead() {
   index(ComboBoxAlphabet, "Alphabet");
   SpinSpeed->setValue(ini.ReadInteger(Section, "Speed", 60));
   FKeyer.SetSpeed(SpinSpeed->value());
-  const auto key = [&](TKeySpec& Spec, const char* Name) {
-    Spec.Key = ini.ReadInteger(Section, std::string(Name) + "Key", Spec.Key);
-    Spec.Native = static_cast<std::uint32_t>(
-        ini.ReadInteger(Section, std::string(Name) + "Native", static_cast<int>(Spec.Native)));
+  const auto key = [&](TKeyChoice& Choice, const char* Name) {
+    Choice.Key = ini.ReadInteger(Section, std::string(Name) + "Key", Choice.Key);
+    Choice.Native = static_cast<std::uint32_t>(
+        ini.ReadInteger(Section, std::string(Name) + "Native", static_cast<int>(Choice.Native)));
   };
   key(FKeys->StraightKey, "Straight");
   key(FKeys->DotKey, "Dot");
@@ -482,9 +482,9 @@ void TFormSending::SettingsWrite() {
   ini.WriteInteger(Section, "Mode", ComboBoxMode->currentIndex());
   ini.WriteInteger(Section, "Alphabet", ComboBoxAlphabet->currentIndex());
   ini.WriteInteger(Section, "Speed", SpinSpeed->value());
-  const auto key = [&](const TKeySpec& Spec, const char* Name) {
-    ini.WriteInteger(Section, std::string(Name) + "Key", Spec.Key);
-    ini.WriteInteger(Section, std::string(Name) + "Native", static_cast<int>(Spec.Native));
+  const auto key = [&](const TKeyChoice& Choice, const char* Name) {
+    ini.WriteInteger(Section, std::string(Name) + "Key", Choice.Key);
+    ini.WriteInteger(Section, std::string(Name) + "Native", static_cast<int>(Choice.Native));
   };
   key(FKeys->StraightKey, "Straight");
   key(FKeys->DotKey, "Dot");
@@ -557,7 +557,7 @@ void TFormSending::InputChanged() {
   ShowKeys();
 }
 
-std::string TFormSending::KeyName(const TKeySpec& Key) const {
+std::string TFormSending::KeyName(const TKeyChoice& Key) const {
   std::string name = QStringToAnsi(QKeySequence(Key.Key).toString(QKeySequence::NativeText));
   // The keysyms of the left and right keys of a pair differ in their lowest bit.
   if (Key.Native >= 0xffe1 && Key.Native <= 0xffee)

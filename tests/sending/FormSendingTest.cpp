@@ -311,8 +311,8 @@ TEST_F(FormSendingTest, ChoicesAreRememberedInTheSettingsFile) {
   EXPECT_EQ(Window->ComboBoxInput->currentIndex(), static_cast<int>(TKeyInput::KeyboardPaddles));
   EXPECT_EQ(Window->ComboBoxMode->currentIndex(), static_cast<int>(TPaddleMode::IambicA));
   EXPECT_EQ(Window->SpinSpeed->value(), 140);
-  EXPECT_EQ(Window->Keys()->DotKey, (TKeySpec{Qt::Key_Alt, 0xffe9}));
-  EXPECT_EQ(Window->Keys()->DashKey, (TKeySpec{Qt::Key_Control, NativeControlRight}));
+  EXPECT_EQ(Window->Keys()->DotKey, (TKeyChoice{Qt::Key_Alt, 0xffe9}));
+  EXPECT_EQ(Window->Keys()->DashKey, (TKeyChoice{Qt::Key_Control, NativeControlRight}));
 }
 
 // Every text the trainee meets, an attempt's report and chart included, comes from the language
