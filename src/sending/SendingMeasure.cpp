@@ -238,11 +238,14 @@ std::vector<std::string> SendingReportLines(const TSendingMeasure& Measure,
     lines.insert(lines.end(), {"", Text(Texts, "WorstTitle"),
                                Text(Texts, "WorstSign") + " | " + Text(Texts, "WorstPlace") +
                                    " | " + Text(Texts, "WorstDeviation")});
+    // Each figure under its heading, the columns' bars in line.
+    const auto column = [&](const char* Key, const std::string& Value) {
+      return AlignText(static_cast<int>(Text(Texts, Key).size()), Value, TAlignMode::Centre, ' ');
+    };
     for (const TSignTiming& worst : Measure.Worst) {
       const int col = Measure.Strip[worst.Sign].Col;
-      lines.push_back(AlignText(static_cast<int>(Text(Texts, "WorstSign").size()), worst.Oem,
-                                TAlignMode::Centre, ' ') +
-                      " | " + std::to_string(col) + " | " +
+      lines.push_back(column("WorstSign", worst.Oem) + " | " +
+                      column("WorstPlace", std::to_string(col)) + " | " +
                       std::to_string(std::lround(100 * worst.Deviation)));
     }
   }

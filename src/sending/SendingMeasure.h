@@ -75,7 +75,7 @@ struct TSendingReportText {
   const char* Key;
   const char* Utf8Default;
 };
-// The keying report's texts of the language file's section FormSending, with built-in defaults.
+// The keying report's texts of the language file's section SendingReport, with built-in defaults.
 const std::vector<TSendingReportText>& SendingReportTextDefaults();
 // Texts by key in the OEM code page.
 using TSendingReportTexts = std::map<std::string, std::string>;

@@ -19,11 +19,19 @@ constexpr double HopSeconds = 0.001;
 constexpr double DownShare = 0.6, UpShare = 0.4;
 constexpr double AboveFloor = 4; // a mark stands at least this far above the noise floor
 constexpr double FloorFallPerSecond = 50, FloorRisePerSecond = 0.5, PeakFallPerSecond = 1.5;
+// The noise's mean level between marks, which its peaks pass but a mark stands far above: over a
+// long pause the signal's level has fallen towards the noise.
+constexpr double NoiseFollowPerSecond = 5, AboveNoise = 3;
 
 } // namespace
 
 void TToneDetector::Reset() {
   *this = TToneDetector();
+}
+
+std::int64_t TToneDetector::SettledUs() const {
+  const std::int64_t heardUs = FToneHz > 0 || FBacklog.empty() ? FLastUs : FBacklog.front().first;
+  return heardUs - FDelayUs;
 }
 
 void TToneDetector::Setup(int SampleRate) {
@@ -161,7 +169,7 @@ void TToneDetector::Detect(double Sample, std::int64_t TimeUs, TKeyEdges* Edges)
   const double level = std::abs(FSum) / static_cast<double>(FWindow.size());
   const double hopSeconds = static_cast<double>(FHop) / FRate;
   if (!FLevelsSet) {
-    FPeak = FFloor = level;
+    FPeak = FFloor = FNoise = level;
     FLevelsSet = true;
   }
   // The floor is the level between marks: it falls at once and rises slowly, and not under a mark.
@@ -169,10 +177,13 @@ void TToneDetector::Detect(double Sample, std::int64_t TimeUs, TKeyEdges* Edges)
     FFloor +=
         std::min(1.0, (level < FFloor ? FloorFallPerSecond : FloorRisePerSecond) * hopSeconds) *
         (level - FFloor);
+  if (!FDown)
+    FNoise += std::min(1.0, NoiseFollowPerSecond * hopSeconds) * (level - FNoise);
   FPeak = std::max(level, FPeak * (1 - PeakFallPerSecond * hopSeconds));
   const double span = FPeak - FFloor;
   const bool down = FDown ? level > FFloor + UpShare * span
-                          : level > FFloor + DownShare * span && level > AboveFloor * FFloor;
+                          : level > FFloor + DownShare * span && level > AboveFloor * FFloor &&
+                                level > AboveNoise * FNoise;
   if (down == FDown)
     return;
   FDown = down;

@@ -2,8 +2,9 @@
 // Hears the key in a sound input: finds the tone between 300 and 1200 Hz by itself (a bank of
 // narrow filters over the band; a frequency that stands far above the rest in several frames is
 // the tone), then follows that one frequency with a narrow detector whose threshold rides between
-// the signal's own level and the noise floor, with hysteresis. Noise alone, with no tone standing
-// out, gives no edges; clipped input keeps its fundamental and is heard as well.
+// the signal's own level and the noise floor, with hysteresis, and a mark stands well above the
+// noise's mean level, so that a long pause in noise keys nothing. Noise alone, with no tone
+// standing out, gives no edges; clipped input keeps its fundamental and is heard as well.
 #include "KeyEdge.h"
 
 #include <complex>
@@ -24,6 +25,9 @@ public:
   // The frequency followed, or 0 until a tone has been found.
   double ToneHz() const { return FToneHz; }
   bool KeyDown() const { return FDown; }
+  // The time up to which the edges have all been told: no edge told later lies before it. Until
+  // a tone is found that is the start of the samples kept to be heard again once it is.
+  std::int64_t SettledUs() const;
   void Reset();
 
   static constexpr double LowestHz = 300;
@@ -54,7 +58,7 @@ private:
   std::complex<double> FSum{0, 0};
   std::size_t FHop = 0, FHopAt = 0;
   std::int64_t FDelayUs = 0; // of the window, taken off the edges' times
-  double FPeak = 0, FFloor = 0;
+  double FPeak = 0, FFloor = 0, FNoise = 0;
   bool FLevelsSet = false;
   bool FDown = false;
 };

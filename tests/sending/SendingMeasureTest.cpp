@@ -117,6 +117,22 @@ TEST(SendingMeasure, NamesTheSignsFurthestFromIdeal) {
   EXPECT_EQ(m.Worst[1].Sign, 13u);
   EXPECT_GT(m.Worst[0].Deviation, m.Worst[1].Deviation);
   EXPECT_EQ(m.Strip[13].Col, 16);
+  // In the report, each sign's row stands under the headings, bar under bar.
+  const TSendingReportTexts texts = DefaultSendingReportTexts();
+  const std::vector<std::string> lines =
+      SendingReportLines(m, texts, DefaultCopyReportTexts(), "x");
+  const auto bars = [](const std::string& Line) {
+    std::vector<std::size_t> at;
+    for (std::size_t k = Line.find('|'); k != std::string::npos; k = Line.find('|', k + 1))
+      at.push_back(k);
+    return at;
+  };
+  const auto title = std::find(lines.begin(), lines.end(), texts.at("WorstTitle"));
+  ASSERT_GE(lines.end() - title, 4);
+  const std::vector<std::size_t> heading = bars(title[1]);
+  EXPECT_EQ(heading.size(), 2u);
+  EXPECT_EQ(bars(title[2]), heading);
+  EXPECT_EQ(bars(title[3]), heading);
 }
 
 // A sign read wrong is marked in the strip under its place, and the copy check counts it.

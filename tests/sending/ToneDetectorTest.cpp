@@ -7,13 +7,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
 const char* const Groups = "ВОЛНА ПРИЕМ КОНЕЦ ЦЫПЛЯ ШУМЫ";
 
 // The program's own keying of the groups, with its band noise.
-std::vector<std::int16_t> Keyed(int Tone, int SampleRate, int Cpm, int SnrDb) {
+std::vector<std::int16_t> Keyed(int Tone, int SampleRate, int Cpm, int SnrDb,
+                                const char* Text = Groups) {
   TMorseOptions options;
   options.Tone = Tone;
   options.SampleRate = SampleRate;
@@ -22,7 +24,7 @@ std::vector<std::int16_t> Keyed(int Tone, int SampleRate, int Cpm, int SnrDb) {
   options.NoiseSnr = SnrDb;
   options.Volume = 50;
   options.Seed = Tone;
-  auto lines = std::make_shared<const TRadiogramLines>(TRadiogramLines{"", Oem(Groups)});
+  auto lines = std::make_shared<const TRadiogramLines>(TRadiogramLines{"", Oem(Text)});
   TKeyer keyer(lines, TKeyRange{}, options);
   std::vector<std::int16_t> samples(static_cast<std::size_t>(SampleRate) / 2, 0);
   std::int16_t block[4096];
@@ -61,7 +63,10 @@ TEST(ToneDetector, FindsTheToneInNoiseAndHearsTheKeying) {
                             {700, 22050, 100},
                             {1150, 48000, 150},
                             {520, 11025, 200},
-                            {980, 16000, 40}}) {
+                            {980, 16000, 40},
+                            // Word gaps of a second, over which the signal's level falls to
+                            // the noise's.
+                            {700, 22050, 40}}) {
     SCOPED_TRACE(std::to_string(c.Tone) + " Hz at " + std::to_string(c.SampleRate));
     TToneDetector detector;
     const TKeyEdges edges = Hear(detector, Keyed(c.Tone, c.SampleRate, c.Cpm, 10), c.SampleRate);
@@ -133,6 +138,43 @@ TEST(ToneDetector, FollowsANewTone) {
   ASSERT_GE(read.size(), first.size() + last.size());
   EXPECT_EQ(read.substr(0, first.size()), first);
   EXPECT_EQ(read.substr(read.size() - last.size()), last);
+}
+
+// Heard block by block with the decoder idle only as far as the detector has settled, as the
+// sending window keeps it: no edge comes from before that time, so the first signs read whole
+// even where the tone is found only after them (signs of dots alone, at speed), and once it is
+// found the settled time keeps up with the sound.
+TEST(ToneDetector, NoEdgeIsToldFromBeforeTheSettledTime) {
+  struct TCase {
+    int Cpm, SnrDb;
+    const char* Text;
+  };
+  for (const TCase c : {TCase{100, 10, "ЕЕЕЕ ИИИ"},
+                        {200, 10, "Е Е Е Е Е ТТТ"},
+                        {200, 0, "Е Е Е Е Е ТТТ"},
+                        {150, 10, Groups}}) {
+    SCOPED_TRACE(std::to_string(c.Cpm) + " cpm: " + c.Text);
+    const int rate = 22050;
+    const std::vector<std::int16_t> samples = Keyed(700, rate, c.Cpm, c.SnrDb, c.Text);
+    TToneDetector detector;
+    TSendingDecoder decoder;
+    std::int64_t settledUs = std::numeric_limits<std::int64_t>::min(), lastUs = 0;
+    const std::size_t block = rate / 50;
+    for (std::size_t at = 0; at < samples.size(); at += block) {
+      const std::size_t count = std::min(block, samples.size() - at);
+      const auto startUs = static_cast<std::int64_t>(1e6 * static_cast<double>(at) / rate);
+      for (const TKeyEdge& edge : detector.Feed(samples.data() + at, count, rate, startUs)) {
+        EXPECT_GE(edge.TimeUs, settledUs);
+        decoder.Feed(edge);
+      }
+      settledUs = detector.SettledUs();
+      decoder.Idle(settledUs);
+      lastUs = startUs + static_cast<std::int64_t>(1e6 * static_cast<double>(count - 1) / rate);
+    }
+    EXPECT_GT(settledUs, lastUs - 10000);
+    decoder.Flush(settledUs);
+    EXPECT_EQ(decoder.TakeText(), Oem(c.Text));
+  }
 }
 
 } // namespace

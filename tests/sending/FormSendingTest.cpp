@@ -3,6 +3,7 @@
 // that is decoded into a radiogram window as it comes; "Стоп", or a pause of several word gaps,
 // gives the check and the keying figures; a key held for minutes or chattering every millisecond
 // neither hangs nor floods the text; the report is saved through the save dialog.
+#include "AccessibleControls.h"
 #include "AnsiText.h"
 #include "CodePages.h"
 #include "MorseCode.h"
@@ -11,16 +12,24 @@
 #include "app/FrameTest.h"
 
 #include <QApplication>
+#include <QChart>
+#include <QChartView>
 #include <QComboBox>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace {
 
@@ -268,6 +277,10 @@ TEST_F(FormSendingTest, MenuCommandOffersTheActiveRadiogramFirstAndAGeneratedLes
 
 TEST_F(FormSendingTest, ReportIsSavedThroughTheSaveDialog) {
   OpenTarget("ТРЕНИРОВКА 8\r\nДОМ");
+  // Before the first attempt there is nothing to stop, nor a report to save.
+  Window->ShowWindow();
+  EXPECT_FALSE(Window->ButtonStop->isEnabled());
+  EXPECT_FALSE(Window->ButtonSave->isEnabled());
   Start(TKeyInput::KeyboardStraight, 60);
   KeyStraight(Oem("ДОМ"), 100 * Ms);
   Window->ButtonStop->click();
@@ -298,8 +311,82 @@ TEST_F(FormSendingTest, ChoicesAreRememberedInTheSettingsFile) {
   EXPECT_EQ(Window->ComboBoxInput->currentIndex(), static_cast<int>(TKeyInput::KeyboardPaddles));
   EXPECT_EQ(Window->ComboBoxMode->currentIndex(), static_cast<int>(TPaddleMode::IambicA));
   EXPECT_EQ(Window->SpinSpeed->value(), 140);
-  EXPECT_EQ(Window->Keys()->DotKey, (TKeySpec{Qt::Key_Alt, 0xffe9}));
-  EXPECT_EQ(Window->Keys()->DashKey, (TKeySpec{Qt::Key_Control, NativeControlRight}));
+  EXPECT_EQ(Window->Keys()->DotKey, (TKeyChoice{Qt::Key_Alt, 0xffe9}));
+  EXPECT_EQ(Window->Keys()->DashKey, (TKeyChoice{Qt::Key_Control, NativeControlRight}));
+}
+
+// Every text the trainee meets, an attempt's report and chart included, comes from the language
+// file; every control Tab reaches is named; no two captions share a mnemonic.
+TEST_F(FormSendingTest, TextsNamesAndMnemonicsFollowTheLanguageFile) {
+  const QString english = Dir.filePath("Eng.lng");
+  ASSERT_TRUE(QFile::copy(QStringLiteral(TUMBEL_SOURCE_DIR "/resources/Eng.lng"), english));
+  for (const QString& file : {Dir.filePath("none.lng"), english}) {
+    SCOPED_TRACE(file.toStdString());
+    // The frame's language brings the toolkit's own texts (key names, scroll buttons).
+    Frame->InitLanguage(file.toStdString());
+    Window->InitLanguage(file.toStdString());
+    Window->ComboBoxAlphabet->setCurrentIndex(static_cast<int>(TSendingAlphabet::Latin));
+    Start(TKeyInput::KeyboardStraight, 60);
+    KeyStraight("PARIS", 100 * Ms);
+    Window->ButtonStop->click();
+
+    QStringList texts{Window->windowTitle(), Window->MemoReport->toPlainText()};
+    std::multiset<QString> mnemonics;
+    const auto caption = [&](const QString& Text) {
+      texts << Text;
+      if (!QKeySequence::mnemonic(Text).isEmpty())
+        mnemonics.insert(QKeySequence::mnemonic(Text).toString());
+    };
+    for (const QLabel* label : Window->findChildren<QLabel*>())
+      caption(label->text());
+    for (const QPushButton* button : Window->findChildren<QPushButton*>())
+      caption(button->text());
+    for (int k = 0; k < Window->TabsResult->count(); ++k)
+      caption(Window->TabsResult->tabText(k));
+    // The target choice holds the radiograms' own captions beside the lesson.
+    for (const QComboBox* box : Window->findChildren<QComboBox*>())
+      for (int k = box == Window->ComboBoxTarget ? box->count() - 1 : 0; k < box->count(); ++k)
+        texts << box->itemText(k);
+    const QChart* chart = Window->ChartMarks->chart();
+    texts << chart->title();
+    for (const QAbstractAxis* axis : chart->axes())
+      texts << axis->titleText();
+    for (const QAbstractSeries* series : chart->series())
+      texts << series->name();
+    // The tab bar's scroll buttons keep the toolkit's names of the language they were made in.
+    for (const QWidget* control : Window->findChildren<QWidget*>())
+      if (!qobject_cast<const QTabBar*>(control->parentWidget()))
+        texts << control->accessibleName();
+
+    // A choice's popup list is the toolkit's own, named by its items.
+    QStringList unnamed = UnnamedControls(Window.get());
+    unnamed.removeIf(
+        [](const QString& Control) { return Control.startsWith("QComboBoxListView"); });
+    EXPECT_EQ(unnamed.join(", ").toStdString(), "");
+    for (const QString& mnemonic : mnemonics)
+      EXPECT_EQ(mnemonics.count(mnemonic), 1u) << mnemonic.toStdString();
+    // The built-in texts are Russian: one left in the English window is a key the file lacks.
+    const QRegularExpression cyrillic(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
+    if (file == english) {
+      for (const QString& text : texts)
+        EXPECT_FALSE(text.contains(cyrillic)) << text.toStdString();
+    }
+  }
+}
+
+// A read-only text reached by Tab shows where the focus is by its caret: the keyboard moves it.
+TEST_F(FormSendingTest, ReadOnlyTextsTakeTheKeyboard) {
+  OpenTarget("ТРЕНИРОВКА 9\r\nДОМ");
+  Start(TKeyInput::KeyboardStraight, 60);
+  KeyStraight(Oem("ДОМ"), 100 * Ms);
+  Window->ButtonStop->click();
+  for (QPlainTextEdit* memo : {Window->MemoTarget, Window->MemoDecoded, Window->MemoReport}) {
+    SCOPED_TRACE(memo->accessibleName().toStdString());
+    ASSERT_FALSE(memo->toPlainText().isEmpty());
+    memo->moveCursor(QTextCursor::Start);
+    QTest::keyClick(memo, Qt::Key_End, Qt::ShiftModifier);
+    EXPECT_TRUE(memo->textCursor().hasSelection());
+  }
 }
 
 } // namespace

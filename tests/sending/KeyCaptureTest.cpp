@@ -98,17 +98,17 @@ TEST_F(KeyCaptureTest, LeftAndRightControlArePaddles) {
 }
 
 TEST_F(KeyCaptureTest, ChosenKeyReplacesTheOldOneEscapeKeepsIt) {
-  TKeySpec chosen;
-  Capture->OnKeyChosen = [&](int Which, const TKeySpec& Key) {
+  TKeyChoice chosen;
+  Capture->OnKeyChosen = [&](int Which, const TKeyChoice& Key) {
     EXPECT_EQ(Which, 0);
     chosen = Key;
   };
   Capture->ChooseKey(0);
   Key(Button, true, Qt::Key_Escape, 0xff1b);
-  EXPECT_EQ(Capture->StraightKey, (TKeySpec{Qt::Key_Space, NativeSpace}));
+  EXPECT_EQ(Capture->StraightKey, (TKeyChoice{Qt::Key_Space, NativeSpace}));
   Capture->ChooseKey(0);
   Key(Button, true, Qt::Key_Shift, 0xffe2);
-  EXPECT_EQ(chosen, (TKeySpec{Qt::Key_Shift, 0xffe2}));
+  EXPECT_EQ(chosen, (TKeyChoice{Qt::Key_Shift, 0xffe2}));
   Key(Button, true, Qt::Key_Shift, 0xffe1); // the left Shift is not the one chosen
   Key(Button, true, Qt::Key_Shift, 0xffe2);
   Key(Button, false, Qt::Key_Shift, 0xffe2);

@@ -79,12 +79,12 @@ bool TKeyCapture::eventFilter(QObject* Watched, QEvent* Event) {
   }
 }
 
-bool TKeyCapture::Matches(const TKeySpec& Spec, const QKeyEvent* Event) const {
-  if (Event->key() != Spec.Key)
+bool TKeyCapture::Matches(const TKeyChoice& Choice, const QKeyEvent* Event) const {
+  if (Event->key() != Choice.Key)
     return false;
   // Without the system's own code both keys of a pair read alike: the first of them takes it.
-  return Spec.Native == 0 || Event->nativeVirtualKey() == 0 ||
-         Event->nativeVirtualKey() == Spec.Native;
+  return Choice.Native == 0 || Event->nativeVirtualKey() == 0 ||
+         Event->nativeVirtualKey() == Choice.Native;
 }
 
 bool TKeyCapture::ChooseFrom(QKeyEvent* Event) {
@@ -94,7 +94,7 @@ bool TKeyCapture::ChooseFrom(QKeyEvent* Event) {
   FChoosing = -1;
   if (Event->key() == Qt::Key_Escape)
     return true;
-  const TKeySpec key{Event->key(), Event->nativeVirtualKey()};
+  const TKeyChoice key{Event->key(), Event->nativeVirtualKey()};
   (which == 0 ? StraightKey : which == 1 ? DotKey : DashKey) = key;
   if (OnKeyChosen)
     OnKeyChosen(which, key);

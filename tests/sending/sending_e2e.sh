@@ -7,7 +7,7 @@
 # sound server killed while recording gives a message and the window stays open with what was
 # decoded.
 # Usage: sending_e2e.sh <built program folder>
-source "$(dirname "$0")/../../e2e/lib.sh"
+source "$(dirname "$0")/../e2e/lib.sh"
 e2e_setup "$1" || exit 1
 
 rate=48000
@@ -57,7 +57,8 @@ open_radiogram() {
   e2e_key ctrl+a
   xdotool type --delay 20 "$1"
   e2e_key Return
-  e2e_wait_window_count "$windows"
+  # The frame takes the keyboard back after the dialog has gone: keys sent before then are lost.
+  e2e_wait_window_count "$windows" && e2e_wait_active is "$E2E_WIN"
 }
 # copy_text: the active radiogram of the frame, as the clipboard takes it.
 copy_text() {

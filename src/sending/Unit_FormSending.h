@@ -121,7 +121,7 @@ private:
   std::vector<std::string> ChosenTarget(std::string& Name);
   void InputChanged();
   void ShowKeys();
-  std::string KeyName(const TKeySpec& Key) const;
+  std::string KeyName(const TKeyChoice& Key) const;
   void StraightEdge(bool Down, std::int64_t TimeUs);
   void PaddlesChanged(bool Dot, bool Dash, std::int64_t TimeUs);
   void Sound(const std::int16_t* Samples, std::size_t Count, int Rate, std::int64_t StartUs);
@@ -149,7 +149,6 @@ private:
   bool FRunning = false;
   std::int64_t FStartedAt = 0; // seconds since 1970
   std::int64_t FStartedUs = 0; // on the clock
-  std::int64_t FSoundUs = 0;   // the time of the sound input's latest sample
   std::string FDecoded;
   std::vector<std::string> FTargetLines;
   std::string FTargetName;

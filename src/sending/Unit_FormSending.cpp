@@ -56,8 +56,6 @@ constexpr int MaxSpeed = 300;
 // A generated lesson: its groups and how many a row.
 constexpr int LessonGroups = 10;
 constexpr int LessonGroupsInRow = 5;
-// How long after its sample the tone detector tells an edge, at most.
-constexpr std::int64_t ToneDetectorDelayUs = 200000;
 // Words a line of the decoded radiogram.
 constexpr int DecodedWordsInRow = 5;
 
@@ -108,6 +106,7 @@ const std::vector<std::pair<const char*, const char*>>& WindowTextDefaults() {
       {"NoInput", "Звуковой вход не открывается"},
       {"InputLost", "Звуковой вход пропал; принятое сохранено"},
       {"CopyCaption", "Передача на ключе"},
+      {"TabsResult", "Итоги попытки"},
       {"TabReport", "&Отчёт"},
       {"TabChart", "&Посылки"},
       {"TabStrip", "&Лента"},
@@ -233,7 +232,7 @@ TFormSending::TFormSending(QWidget* Parent, TSendingClock Clock)
   FKeys->OnPaddles = [this](bool Dot, bool Dash, std::int64_t TimeUs) {
     PaddlesChanged(Dot, Dash, TimeUs);
   };
-  FKeys->OnKeyChosen = [this](int Which, const TKeySpec&) {
+  FKeys->OnKeyChosen = [this](int Which, const TKeyChoice&) {
     // Paddles take two keys: the dash key is asked for after the dot key.
     if (Which == 1) {
       FKeys->ChooseKey(2);
@@ -288,6 +287,8 @@ void TFormSending::CreateComponents() {
   ButtonStart = new QPushButton(this);
   ButtonStart->setDefault(true);
   ButtonStop = new QPushButton(this);
+  // Nothing to stop, nor a report to save, before the first attempt.
+  ButtonStop->setEnabled(false);
   LabelTargetText = new QLabel(this);
   MemoTarget = new QPlainTextEdit(this);
   MemoTarget->setReadOnly(true);
@@ -301,6 +302,9 @@ void TFormSending::CreateComponents() {
   TabsResult = new QTabWidget(this);
   MemoReport = new QPlainTextEdit(this);
   MemoReport->setReadOnly(true);
+  // Read-only texts show a caret where the focus is, and the keyboard selects and copies there.
+  for (QPlainTextEdit* memo : {MemoTarget, MemoDecoded, MemoReport})
+    memo->setTextInteractionFlags(memo->textInteractionFlags() | Qt::TextSelectableByKeyboard);
   MemoReport->setLineWrapMode(QPlainTextEdit::NoWrap);
   // The report's tables line up in columns.
   MemoReport->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
@@ -315,6 +319,7 @@ void TFormSending::CreateComponents() {
   TabsResult->addTab(ChartMarks, QString());
   TabsResult->addTab(ScrollStrip, QString());
   ButtonSave = new QPushButton(this);
+  ButtonSave->setEnabled(false);
   ButtonClose = new QPushButton(this);
   for (QLabel* label : {LabelInput, LabelMode, LabelSpeed, LabelAlphabet, LabelTarget})
     label->setTextFormat(Qt::PlainText);
@@ -425,6 +430,9 @@ void TFormSending::InitLanguage(const std::string& FileName) {
   named(MemoDecoded, LabelDecoded);
   MemoReport->setAccessibleName(QString(Q(Text("TabReport"))).remove(QChar('&')));
   ChartMarks->setAccessibleName(QString(Q(Text("TabChart"))).remove(QChar('&')));
+  // The chart's drawing takes the focus in its place.
+  ChartMarks->viewport()->setAccessibleName(ChartMarks->accessibleName());
+  TabsResult->setAccessibleName(Q(Text("TabsResult")));
   ScrollStrip->setAccessibleName(QString(Q(Text("TabStrip"))).remove(QChar('&')));
   TabsResult->setTabText(0, Q(Text("TabReport")));
   TabsResult->setTabText(1, Q(Text("TabChart")));
@@ -457,10 +465,10 @@ void TFormSending::SettingsRead() {
   index(ComboBoxAlphabet, "Alphabet");
   SpinSpeed->setValue(ini.ReadInteger(Section, "Speed", 60));
   FKeyer.SetSpeed(SpinSpeed->value());
-  const auto key = [&](TKeySpec& Spec, const char* Name) {
-    Spec.Key = ini.ReadInteger(Section, std::string(Name) + "Key", Spec.Key);
-    Spec.Native = static_cast<std::uint32_t>(
-        ini.ReadInteger(Section, std::string(Name) + "Native", static_cast<int>(Spec.Native)));
+  const auto key = [&](TKeyChoice& Choice, const char* Name) {
+    Choice.Key = ini.ReadInteger(Section, std::string(Name) + "Key", Choice.Key);
+    Choice.Native = static_cast<std::uint32_t>(
+        ini.ReadInteger(Section, std::string(Name) + "Native", static_cast<int>(Choice.Native)));
   };
   key(FKeys->StraightKey, "Straight");
   key(FKeys->DotKey, "Dot");
@@ -474,9 +482,9 @@ void TFormSending::SettingsWrite() {
   ini.WriteInteger(Section, "Mode", ComboBoxMode->currentIndex());
   ini.WriteInteger(Section, "Alphabet", ComboBoxAlphabet->currentIndex());
   ini.WriteInteger(Section, "Speed", SpinSpeed->value());
-  const auto key = [&](const TKeySpec& Spec, const char* Name) {
-    ini.WriteInteger(Section, std::string(Name) + "Key", Spec.Key);
-    ini.WriteInteger(Section, std::string(Name) + "Native", static_cast<int>(Spec.Native));
+  const auto key = [&](const TKeyChoice& Choice, const char* Name) {
+    ini.WriteInteger(Section, std::string(Name) + "Key", Choice.Key);
+    ini.WriteInteger(Section, std::string(Name) + "Native", static_cast<int>(Choice.Native));
   };
   key(FKeys->StraightKey, "Straight");
   key(FKeys->DotKey, "Dot");
@@ -549,7 +557,7 @@ void TFormSending::InputChanged() {
   ShowKeys();
 }
 
-std::string TFormSending::KeyName(const TKeySpec& Key) const {
+std::string TFormSending::KeyName(const TKeyChoice& Key) const {
   std::string name = QStringToAnsi(QKeySequence(Key.Key).toString(QKeySequence::NativeText));
   // The keysyms of the left and right keys of a pair differ in their lowest bit.
   if (Key.Native >= 0xffe1 && Key.Native <= 0xffee)
@@ -602,7 +610,6 @@ void TFormSending::ButtonStartClick() {
   FDecoded.clear();
   FStartedAt = QDateTime::currentSecsSinceEpoch();
   FStartedUs = FClock();
-  FSoundUs = FStartedUs;
   FSidetone->ClearLatency();
   FNotice.clear();
   FReportLines.clear();
@@ -663,15 +670,14 @@ void TFormSending::Sound(const std::int16_t* Samples, std::size_t Count, int Rat
                          std::int64_t StartUs) {
   if (!FRunning)
     return;
-  FSoundUs = StartUs + static_cast<std::int64_t>(Count) * 1000000 / Rate;
   FeedEdges(FTone.Feed(Samples, Count, Rate, StartUs), false);
 }
 
 // The sound comes in blocks, late by what the input holds: its pauses are told by its own time,
-// and only as far as the tone detector has settled, since it tells an edge up to a window of
-// its own after the edge's sample.
+// and only as far as the tone detector has settled, since it tells the first signs only once it
+// has found their tone, and every edge a window of its own after the edge's sample.
 std::int64_t TFormSending::KeyingNow() const {
-  return FKeys->Input() == TKeyInput::Sound ? FSoundUs - ToneDetectorDelayUs : FClock();
+  return FKeys->Input() == TKeyInput::Sound ? FTone.SettledUs() : FClock();
 }
 
 void TFormSending::FeedEdges(const TKeyEdges& Edges, bool Sidetone) {

@@ -14,10 +14,10 @@ class QKeyEvent;
 
 // A key of the keyboard: Qt's key code and, where the system tells it, its own code (the X
 // keysym), which tells a left Ctrl from a right one.
-struct TKeySpec {
+struct TKeyChoice {
   int Key = 0;
   std::uint32_t Native = 0;
-  bool operator==(const TKeySpec& Other) const {
+  bool operator==(const TKeyChoice& Other) const {
     return Key == Other.Key && Native == Other.Native;
   }
 };
@@ -43,9 +43,9 @@ public:
 
   void SetInput(TKeyInput Input);
   TKeyInput Input() const { return FInput; }
-  TKeySpec StraightKey = {Qt::Key_Space, NativeSpace};
-  TKeySpec DotKey = {Qt::Key_Control, NativeControlLeft};
-  TKeySpec DashKey = {Qt::Key_Control, NativeControlRight};
+  TKeyChoice StraightKey = {Qt::Key_Space, NativeSpace};
+  TKeyChoice DotKey = {Qt::Key_Control, NativeControlLeft};
+  TKeyChoice DashKey = {Qt::Key_Control, NativeControlRight};
   // Listening at all; off, nothing is taken from the window's keys.
   void SetEnabled(bool Enabled);
 
@@ -57,7 +57,7 @@ public:
   // A straight key went down or up; the paddles' state changed.
   std::function<void(bool Down, std::int64_t TimeUs)> OnStraight;
   std::function<void(bool Dot, bool Dash, std::int64_t TimeUs)> OnPaddles;
-  std::function<void(int Which, const TKeySpec& Key)> OnKeyChosen;
+  std::function<void(int Which, const TKeyChoice& Key)> OnKeyChosen;
 
   // Lets go of everything held: the window lost the keyboard, or the keying stopped.
   void ReleaseAll();
@@ -70,7 +70,7 @@ private:
   bool KeyEvent(QKeyEvent* Event);
   bool ChooseFrom(QKeyEvent* Event);
   bool MouseEvent(QEvent* Event);
-  bool Matches(const TKeySpec& Spec, const QKeyEvent* Event) const;
+  bool Matches(const TKeyChoice& Choice, const QKeyEvent* Event) const;
   // The event's own time where the system gives one, on the capture's clock.
   std::int64_t EventTime(const QInputEvent* Event);
   void SetStraight(bool Down, std::int64_t TimeUs);
