@@ -118,7 +118,7 @@ const std::vector<std::pair<const char*, const char*>>& WindowTextDefaults() {
       {"ChartAxisX", "посылка"},
       {"ChartAxisY", "мс"},
       {"ButtonSave", "Сохранить от&чёт..."},
-      {"ButtonClose", "Закрыть"},
+      {"ButtonClose", "&Закрыть"},
       {"SaveTitle", "Сохранить отчёт о передаче"},
       {"SaveFilterUtf8", "Текст UTF-8|*.txt"},
   };
@@ -311,7 +311,10 @@ void TFormSending::CreateComponents() {
   ChartMarks = new QChartView(this);
   ChartMarks->setRenderHint(QPainter::Antialiasing);
   ChartMarks->setMinimumHeight(160);
+  // Nothing to do on a chart with the keyboard: tabbing passes it by.
+  ChartMarks->setFocusPolicy(Qt::NoFocus);
   ScrollStrip = new QScrollArea(this);
+  ScrollStrip->setObjectName(QStringLiteral("ScrollStrip"));
   Strip = new TKeyingStrip(ScrollStrip);
   ScrollStrip->setWidget(Strip);
   ScrollStrip->setWidgetResizable(false);
@@ -363,6 +366,11 @@ void TFormSending::CreateComponents() {
   layout->addWidget(MemoDecoded);
   layout->addWidget(TabsResult, 1);
   layout->addLayout(buttons);
+  // Tab follows the layout: the text to send lies between the choices and the start.
+  setTabOrder(ComboBoxTarget, MemoTarget);
+  setTabOrder(MemoTarget, ButtonStart);
+  setTabOrder(ButtonStart, ButtonStop);
+  setTabOrder(ButtonStop, MemoDecoded);
 
   connect(ComboBoxInput, qOverload<int>(&QComboBox::currentIndexChanged), this,
           [this] { InputChanged(); });

@@ -16,6 +16,7 @@
 #include "Unit_FormHelp.h"
 #include "Unit_FormMain.h"
 #include "Unit_FormProgress.h"
+#include "Unit_FormSending.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -179,7 +180,8 @@ std::vector<std::string> UnlabelledFields(QWidget* Window) {
                                         "Edit22",
                                         "Edit23",
                                         "Edit32",
-                                        "Edit33"};
+                                        "Edit33",
+                                        "ScrollStrip"};
   std::vector<std::string> faults;
   for (QWidget* w : Window->findChildren<QWidget*>()) {
     const bool field = (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() &&
@@ -241,6 +243,9 @@ protected:
     TProgressOptions options;
     options.LanguageFile = Frame->LanguageFileName;
     Progress = std::make_unique<TFormProgress>(*Store, Store->AddTrainee(trainee).Id, options);
+    Sending = std::make_unique<TFormSending>();
+    Frame->AttachFormSending(Sending.get());
+    Sending->InitLanguage(Frame->LanguageFileName);
     // Two radiograms bring the Windows menu.
     Frame->FileNewExecute();
     Frame->FileNewExecute();
@@ -249,6 +254,7 @@ protected:
     if (Frame)
       for (TFormChild* child : Frame->Children())
         child->Modified = false;
+    Sending.reset();
     Progress.reset();
     Store.reset();
     Help.reset();
@@ -264,8 +270,9 @@ protected:
     SetModalUI(nullptr);
   }
   std::vector<QWidget*> Windows() const {
-    return {Frame.get(), Settings.get(),  About.get(),  PasteSymbol.get(), Automation.get(),
-            Morse.get(), CopyCheck.get(), Course.get(), Help.get(),        Progress.get()};
+    return {Frame.get(),      Settings.get(), About.get(),     PasteSymbol.get(),
+            Automation.get(), Morse.get(),    CopyCheck.get(), Course.get(),
+            Help.get(),       Progress.get(), Sending.get()};
   }
 
   QTemporaryDir Dir;
@@ -282,6 +289,7 @@ protected:
   std::unique_ptr<TFormHelp> Help;
   std::unique_ptr<TCourseStore> Store;
   std::unique_ptr<TFormProgress> Progress;
+  std::unique_ptr<TFormSending> Sending;
 };
 
 std::string Joined(const std::vector<std::string>& Lines) {
