@@ -4,8 +4,6 @@
 #include "Application.h"
 #include "CodePages.h"
 #include "CopyReport.h"
-#include "Errors.h"
-#include "FileWrite.h"
 #include "FormMainShared.h"
 #include "Generator.h"
 #include "IniFile.h"
@@ -16,6 +14,7 @@
 #include "Sidetone.h"
 #include "SoundInput.h"
 #include "Unit_FormChild.h"
+#include "Unit_FormCopyCheck.h"
 
 #include <QChart>
 #include <QChartView>
@@ -201,11 +200,6 @@ std::string DecodedRows(const std::string& Decoded) {
     from = end + 1;
   }
   return rows;
-}
-
-std::string WithTextExtension(const std::string& Path) {
-  const std::string name = ExtractFileName(Path);
-  return name.find('.') == std::string::npos ? Path + ".txt" : Path;
 }
 
 bool IsPaddles(TKeyInput Input) {
@@ -879,34 +873,9 @@ void TFormSending::SoundLost() {
                      [this] { ModalUI().ErrorBox(this, Application().Title, Text("InputLost")); });
 }
 
-// The report is radiogram text, as the copy check's report is: a file in the radiograms' code
-// page, or a UTF-8 text for other programs.
+// The report is radiogram text, as the copy check's report is.
 void TFormSending::ButtonSaveClick() {
   Application().Run(
-      [this] {
-        TFileDialogOptions options;
-        options.Title = Text("SaveTitle");
-        options.InitialDir = FormMain()->InitialDir;
-        options.Filter = TFormChild::FileFilter();
-        const int utf8Filter =
-            static_cast<int>(std::count(options.Filter.begin(), options.Filter.end(), '|') + 1) / 2;
-        options.Filter += '|' + Text("SaveFilterUtf8");
-        int chosenFilter = 0;
-        options.ChosenFilter = &chosenFilter;
-        std::string path;
-        if (!ModalUI().SaveFileDialog(this, options, path))
-          return;
-        path = WithTextExtension(path);
-        QByteArray bytes;
-        for (const std::string& line : FReportLines) {
-          if (chosenFilter == utf8Filter)
-            bytes.append(OemToDisplayQString(line).toUtf8());
-          else
-            bytes.append(line.data(), static_cast<qsizetype>(line.size()));
-          bytes.append("\r\n");
-        }
-        if (!ReplaceFileContent(Q(path), bytes))
-          throw EFCreateError(path);
-      },
+      [this] { SaveReportFile(this, Text("SaveTitle"), Text("SaveFilterUtf8"), FReportLines); },
       this);
 }

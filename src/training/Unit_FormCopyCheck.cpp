@@ -476,36 +476,37 @@ void TFormCopyCheck::ButtonCopyClick() {
       this);
 }
 
-// The report is radiogram text: a file in the code page of radiograms, which opens as one; or,
-// chosen in the dialog, a UTF-8 text for other programs.
+void SaveReportFile(QWidget* Owner, const std::string& Title, const std::string& Utf8Filter,
+                    const std::vector<std::string>& Lines) {
+  TFileDialogOptions options;
+  options.Title = Title;
+  options.InitialDir = FormMain()->InitialDir;
+  options.Filter = TFormChild::FileFilter();
+  // Filters are "text|pattern" pairs: the UTF-8 one follows the radiograms' own.
+  const int utf8Filter =
+      static_cast<int>(std::count(options.Filter.begin(), options.Filter.end(), '|') + 1) / 2;
+  options.Filter += '|' + Utf8Filter;
+  int chosenFilter = 0;
+  options.ChosenFilter = &chosenFilter;
+  std::string path;
+  if (!ModalUI().SaveFileDialog(Owner, options, path))
+    return;
+  path = WithTextExtension(path);
+  QByteArray bytes;
+  for (const std::string& line : Lines) {
+    if (chosenFilter == utf8Filter)
+      bytes.append(OemToDisplayQString(line).toUtf8());
+    else
+      bytes.append(line.data(), static_cast<qsizetype>(line.size()));
+    bytes.append("\r\n");
+  }
+  if (!ReplaceFileContent(Q(path), bytes))
+    throw EFCreateError(path);
+}
+
 void TFormCopyCheck::ButtonSaveClick() {
   Application().Run(
-      [this] {
-        TFileDialogOptions options;
-        options.Title = Text("SaveTitle");
-        options.InitialDir = FormMain()->InitialDir;
-        options.Filter = TFormChild::FileFilter();
-        // Filters are "text|pattern" pairs: the UTF-8 one follows the radiograms' own.
-        const int utf8Filter =
-            static_cast<int>(std::count(options.Filter.begin(), options.Filter.end(), '|') + 1) / 2;
-        options.Filter += '|' + Text("SaveFilterUtf8");
-        int chosenFilter = 0;
-        options.ChosenFilter = &chosenFilter;
-        std::string path;
-        if (!ModalUI().SaveFileDialog(this, options, path))
-          return;
-        path = WithTextExtension(path);
-        QByteArray bytes;
-        for (const std::string& line : FReportLines) {
-          if (chosenFilter == utf8Filter)
-            bytes.append(OemToDisplayQString(line).toUtf8());
-          else
-            bytes.append(line.data(), static_cast<qsizetype>(line.size()));
-          bytes.append("\r\n");
-        }
-        if (!ReplaceFileContent(Q(path), bytes))
-          throw EFCreateError(path);
-      },
+      [this] { SaveReportFile(this, Text("SaveTitle"), Text("SaveFilterUtf8"), FReportLines); },
       this);
 }
 

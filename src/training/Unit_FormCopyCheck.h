@@ -41,6 +41,12 @@ TMarkWords ReadMarkWords(const std::string& LanguageFileName);
 void ShowCopyMarks(TFormChild& Received, const std::vector<TCopyMark>& Marks,
                    const TMarkWords& Words);
 
+// A report's lines saved through the save dialog titled Title: as radiogram text (the lines'
+// own code page, a file that opens as a radiogram) or, chosen in the dialog by the filter
+// Utf8Filter ("text|pattern"), as UTF-8 text for other programs. Throws on a failed write.
+void SaveReportFile(QWidget* Owner, const std::string& Title, const std::string& Utf8Filter,
+                    const std::vector<std::string>& Lines);
+
 class TFormCopyCheck : public QDialog {
   Q_OBJECT
 public:
