@@ -97,22 +97,28 @@ QAudioDevice TMorsePlayer::OutputDevice() {
   return QMediaDevices::defaultAudioOutput();
 }
 
+std::optional<QAudioFormat> MonoSampleFormat(const QAudioDevice& Device, int Rate) {
+  QAudioFormat format;
+  format.setChannelCount(1);
+  format.setSampleFormat(QAudioFormat::Int16);
+  format.setSampleRate(Rate);
+  if (!Device.isFormatSupported(format))
+    format.setSampleRate(Device.preferredFormat().sampleRate());
+  if (!Device.isFormatSupported(format))
+    return std::nullopt;
+  return format;
+}
+
 bool TMorsePlayer::Start(std::shared_ptr<const TRadiogramLines> Lines, const TKeyRange& Range,
                          const TMorseOptions& Options, const QAudioDevice& Device) {
   Stop();
   if (Device.isNull())
     return false;
   TMorseOptions options = ValidMorseOptions(Options);
-  QAudioFormat format;
-  format.setSampleRate(options.SampleRate);
-  format.setChannelCount(1);
-  format.setSampleFormat(QAudioFormat::Int16);
-  if (!Device.isFormatSupported(format)) {
-    options.SampleRate = Device.preferredFormat().sampleRate();
-    format.setSampleRate(options.SampleRate);
-    if (!Device.isFormatSupported(format))
-      return false;
-  }
+  const std::optional<QAudioFormat> format = MonoSampleFormat(Device, options.SampleRate);
+  if (!format)
+    return false;
+  options.SampleRate = format->sampleRate();
   FSampleRate = options.SampleRate;
   FProgress = TKeyingProgress{};
   FProgress.Groups = CountGroups(Lines, Range);
@@ -127,7 +133,7 @@ bool TMorsePlayer::Start(std::shared_ptr<const TRadiogramLines> Lines, const TKe
   };
   FDevice->open(QIODevice::ReadOnly);
 
-  FSink = new QAudioSink(Device, format, this);
+  FSink = new QAudioSink(Device, *format, this);
   FSink->setBufferSize(FSampleRate * 2 * BufferMilliseconds / 1000);
   FSink->start(FDevice);
   if (FSink->error() != QAudio::NoError || FSink->state() == QAudio::StoppedState) {

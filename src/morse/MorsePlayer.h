@@ -5,17 +5,23 @@
 
 #include <QAudio>
 #include <QAudioDevice>
+#include <QAudioFormat>
 #include <QIODevice>
 #include <QObject>
 #include <QPointer>
 
 #include <deque>
 #include <memory>
+#include <optional>
 
 class QAudioSink;
 class QTimer;
 
 // The keyer as a device the audio output reads from.
+// 16-bit mono samples at Rate, or at the device's own rate where it does not take Rate; none
+// where it takes neither.
+std::optional<QAudioFormat> MonoSampleFormat(const QAudioDevice& Device, int Rate);
+
 class TKeyerDevice : public QIODevice {
   Q_OBJECT
 public:

@@ -1,5 +1,7 @@
 #include "Sidetone.h"
 
+#include "MorsePlayer.h"
+
 #include <QAudioFormat>
 #include <QAudioSink>
 #include <QTimer>
@@ -48,18 +50,13 @@ bool TSidetone::Start(const QAudioDevice& Device, int Tone, int Volume) {
   Stop();
   if (Device.isNull())
     return false;
-  QAudioFormat format;
-  format.setChannelCount(1);
-  format.setSampleFormat(QAudioFormat::Int16);
-  format.setSampleRate(PreferredRate);
-  if (!Device.isFormatSupported(format))
-    format.setSampleRate(Device.preferredFormat().sampleRate());
-  if (!Device.isFormatSupported(format))
+  const std::optional<QAudioFormat> format = MonoSampleFormat(Device, PreferredRate);
+  if (!format)
     return false;
-  FRate = format.sampleRate();
+  FRate = format->sampleRate();
   ClearLatency();
   FSignal = std::make_unique<TSidetoneSignal>(FRate, Tone, Volume);
-  FSink = new QAudioSink(Device, format, this);
+  FSink = new QAudioSink(Device, *format, this);
   FSink->setBufferSize(FRate * 2 * BufferMilliseconds / 1000);
   FOutput = FSink->start();
   if (!FOutput || FSink->error() != QAudio::NoError || FSink->state() == QAudio::StoppedState) {

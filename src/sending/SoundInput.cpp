@@ -1,5 +1,7 @@
 #include "SoundInput.h"
 
+#include "MorsePlayer.h"
+
 #include <QAudioFormat>
 #include <QAudioSource>
 #include <QMediaDevices>
@@ -32,16 +34,11 @@ bool TSoundInput::Start(const QAudioDevice& Device) {
   Stop();
   if (Device.isNull())
     return false;
-  QAudioFormat format;
-  format.setChannelCount(1);
-  format.setSampleFormat(QAudioFormat::Int16);
-  format.setSampleRate(PreferredRate);
-  if (!Device.isFormatSupported(format))
-    format.setSampleRate(Device.preferredFormat().sampleRate());
-  if (!Device.isFormatSupported(format))
+  const std::optional<QAudioFormat> format = MonoSampleFormat(Device, PreferredRate);
+  if (!format)
     return false;
-  FRate = format.sampleRate();
-  FSource = new QAudioSource(Device, format, this);
+  FRate = format->sampleRate();
+  FSource = new QAudioSource(Device, *format, this);
   FInput = FSource->start();
   if (!FInput || FSource->error() != QAudio::NoError) {
     Stop();
