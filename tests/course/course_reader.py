@@ -16,42 +16,20 @@ Every wait ends with a failure after 20 seconds, or READER_SECONDS.
 import os
 import re
 import sys
-import time
 
 import pyatspi
+
+# The readers' shared waits live beside the end-to-end tests.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+from atspi_wait import Waiter
 
 LIMIT = float(os.environ.get("READER_SECONDS", "20"))
 
 
-def fail(message):
-    print("reader: " + message, file=sys.stderr)
-    sys.exit(1)
-
-
-def wait_for(what, probe):
-    """Polls probe until it gives something other than None."""
-    deadline = time.monotonic() + LIMIT
-    last = None
-    while time.monotonic() < deadline:
-        try:
-            found = probe()
-        except Exception as error:  # the tree changes while it is read
-            found = None
-            last = error
-        if found is not None:
-            return found
-        time.sleep(0.1)
-    fail("timed out waiting for %s%s" % (what, " (%s)" % last if last else ""))
-
-
-def application(pid):
-    def probe():
-        for app in pyatspi.Registry.getDesktop(0):
-            if app is not None and app.get_process_id() == pid:
-                return app
-        return None
-
-    return wait_for("the program on the accessibility bus", probe)
+WAITER = Waiter("reader", LIMIT, 0.1)
+fail = WAITER.fail
+wait_for = WAITER.wait_for
+application = WAITER.application
 
 
 def nodes(root):

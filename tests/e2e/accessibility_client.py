@@ -31,40 +31,16 @@ import sys
 import time
 
 import pyatspi
+from atspi_wait import Waiter
 from gi.repository import GLib
 
 LIMIT = 20.0
 
 
-def fail(message):
-    print("client: " + message, file=sys.stderr)
-    sys.exit(1)
-
-
-def wait_for(what, probe):
-    """Polls probe until it gives something other than None."""
-    deadline = time.monotonic() + LIMIT
-    last = None
-    while time.monotonic() < deadline:
-        try:
-            found = probe()
-        except Exception as error:  # the tree changes while it is read
-            found = None
-            last = error
-        if found is not None:
-            return found
-        time.sleep(0.05)
-    fail("timed out waiting for %s%s" % (what, " (%s)" % last if last else ""))
-
-
-def application(pid):
-    def probe():
-        for app in pyatspi.Registry.getDesktop(0):
-            if app is not None and app.get_process_id() == pid:
-                return app
-        return None
-
-    return wait_for("the program on the accessibility bus", probe)
+WAITER = Waiter("client", LIMIT, 0.05)
+fail = WAITER.fail
+wait_for = WAITER.wait_for
+application = WAITER.application
 
 
 def find(root, predicate):
